@@ -1,0 +1,14 @@
+#pragma once
+// The files' 8-bit code page. On Linux: Windows-1252, its five unassigned bytes (0x81 0x8D 0x8F
+// 0x90 0x9D) mapped to the C1 controls of the same number, so every byte survives a read and a write.
+// On Windows: the system's ANSI code page.
+
+#include <QByteArray>
+#include <QString>
+
+QString decodeCodePage(QByteArrayView bytes);
+// A character the code page cannot hold becomes "?".
+QByteArray encodeCodePage(QStringView text);
+bool codePageHolds(QChar c);
+// The text as the code page would give it back: unholdable characters become "?".
+QString toCodePageText(QStringView text);

@@ -1,0 +1,9 @@
+#pragma once
+// Line operations on the settings text (lines separated by '\n', as memo texts in memory are).
+
+#include <QString>
+
+// Line n (from 1), or empty when the text has fewer lines.
+QString settingsLine(const QString &settingsText, int n);
+// The text with line n replaced, adding empty lines first when it has fewer than n lines.
+QString withSettingsLine(const QString &settingsText, int n, const QString &line);

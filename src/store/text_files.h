@@ -1,0 +1,23 @@
+#pragma once
+// Reading and writing the store's text files in the working directory.
+// In memory a memo text separates its lines with '\n'; the files hold CR LF. A NUL ends a file's text;
+// CR LF, a lone CR and a lone LF each end a line. Writes are atomic: the old file or the new, never half.
+
+#include <QString>
+#include <QStringList>
+
+// The most text a memo takes, in characters; more raises "Text exceeds memo capacity".
+inline constexpr qsizetype kMemoCapacity = qsizetype(64) * 1024 * 1024;
+
+// The path of a store file: an existing file whose name matches with letter case ignored, else the name.
+QString storePath(const QString &name);
+bool storeFileExists(const QString &name);
+
+// Raise "Cannot open file <name>" or "Text exceeds memo capacity".
+QString readMemoFile(const QString &name);
+// Raises "Cannot open file <name>" or "Unable to insert a line".
+QStringList readListFile(const QString &name);
+
+// Raise "Cannot create file <name>" or "Stream write error".
+void writeMemoFile(const QString &name, const QString &text);
+void writeListFile(const QString &name, const QStringList &items);
