@@ -1,0 +1,42 @@
+#include "widgets/notebook.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTabBar>
+
+Notebook::Notebook(const QString &name, QWidget *parent) : QTabWidget(parent)
+{
+    setObjectName(name);
+    tabBar()->installEventFilter(this);
+}
+
+bool Notebook::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != tabBar()) return QTabWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        pressedOnTabs_ = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        break;
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && pressedOnTabs_) {
+            pressedOnTabs_ = false;
+            if (tabBar()->rect().contains(mouse->position().toPoint())) emit clicked();
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        int step = 0;
+        if (key == Qt::Key_Left || key == Qt::Key_Up) step = -1;
+        if (key == Qt::Key_Right || key == Qt::Key_Down) step = 1;
+        if (step == 0 || count() == 0) break;
+        setCurrentIndex((currentIndex() + step + count()) % count());
+        emit clicked();
+        return true;
+    }
+    default:
+        break;
+    }
+    return QTabWidget::eventFilter(watched, event);
+}
