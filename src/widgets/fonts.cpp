@@ -7,7 +7,7 @@ QFont layoutFont(const QString &face, int pixelHeight, int style)
     QFont font(face);
     font.setPixelSize(pixelHeight);
     if (face == QLatin1String("Arial Black")) {
-        font.setFamilies(QStringList{QStringLiteral("Arial Black"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        font.setFamilies(QStringList() << QStringLiteral("Arial Black") << QStringLiteral("Liberation Sans"));
         font.setWeight(QFont::Black);
     }
     if (style & Bold) font.setWeight(face == QLatin1String("Arial Black") ? QFont::Black : QFont::Bold);
