@@ -1,5 +1,7 @@
 #include "widgets/fonts.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 QFont layoutFont(const QString &face, int pixelHeight, int style)
