@@ -1,13 +1,16 @@
 #include "platform/qt_platform.h"
 
+#include "platform/program_launcher.h"
+#include "platform/wave_player.h"
+
 #include <QApplication>
-#include <QAudioDevice>
 #include <QClipboard>
-#include <QMediaDevices>
 #include <QMessageBox>
 #include <QMimeData>
 
-struct QtPlatform::Audio {};
+struct QtPlatform::Audio {
+    WavePlayer player;
+};
 
 QtPlatform::QtPlatform() : audio_(std::make_unique<Audio>()) {}
 QtPlatform::~QtPlatform() = default;
@@ -20,11 +23,11 @@ void QtPlatform::errorBox(const QString &title, const QString &text)
 
 void QtPlatform::beep() { QApplication::beep(); }
 
-int QtPlatform::audioOutputCount() { return int(QMediaDevices::audioOutputs().size()); }
+int QtPlatform::audioOutputCount() { return WavePlayer::outputCount(); }
 
-void QtPlatform::playWave(const QByteArray &) {}
+void QtPlatform::playWave(const QByteArray &waveImage) { audio_->player.play(waveImage); }
 
-void QtPlatform::startProgram(Program, const QString &) {}
+void QtPlatform::startProgram(Program program, const QString &fileName) { launchProgram(program, fileName); }
 
 bool QtPlatform::clipboardHasText()
 {

@@ -1,0 +1,3 @@
+#include "platform/program_launcher.h"
+
+void launchProgram(Platform::Program, const QString &) {}
