@@ -1,0 +1,55 @@
+// The shut-down sequence: writes the controls back to the store. Each file is written on its own,
+// so one that cannot be written costs none of the others; every failure is reported.
+
+#include "app/memform.h"
+#include "app/memo_view.h"
+#include "base/guard.h"
+#include "calendar/calendar_view.h"
+#include "context/app_context.h"
+#include "memo/list_items.h"
+#include "memo/memo_edit.h"
+#include "memo/top_bar.h"
+#include "settings/configure_page.h"
+#include "store/settings_lines.h"
+#include "store/text_files.h"
+#include "widgets/adjustor.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+void TMemform::FormDestroy()
+{
+    MemoView *memo = Mountpanel;
+    ConfigurePage *configure = memo->confpan;
+    const StoreLedger &ledger = ctx_.ledger;
+    const auto write = [&](StoreFile file, auto writer) {
+        if (!ledger.mayWrite(file)) return;
+        guard(ctx_.platform, [&] { writer(storeFileName(file)); });
+    };
+    const auto writeMemo = [&](StoreFile file, const MemoEdit *edit) {
+        write(file, [edit](const QString &name) { writeMemoFile(name, edit->memoText()); });
+    };
+    const auto writeList = [&](StoreFile file, const QComboBox *list) {
+        write(file, [list](const QString &name) { writeListFile(name, items(list)); });
+    };
+
+    writeList(StoreFile::Phrase, memo->topmount->phrasecbo);
+    writeList(StoreFile::Times, memo->topmount->timescbo);
+    writeMemo(StoreFile::Personal, memo->persmemo);
+    writeMemo(StoreFile::Business, memo->busmemo);
+
+    // A line whose start-up step never ran keeps the text the settings file held for it.
+    QString settings = configure->secret->toPlainText();
+    const auto setLine = [&](int n, const QString &text) {
+        if (ledger.lineReached(n) || !ledger.wasRead(StoreFile::Conf)) settings = withSettingsLine(settings, n, text);
+    };
+    setLine(1, QString::number(memo->persmemo->backgroundColour()));
+    setLine(2, QString::number(memo->persmemo->textColour()));
+    setLine(3, configure->datehold->text());
+    setLine(4, configure->Reminder->text());
+    setLine(5, QString::number(configure->udder->position()));
+    configure->secret->setPlainText(settings);
+    write(StoreFile::Conf, [&settings](const QString &name) { writeMemoFile(name, settings); });
+
+    writeMemo(StoreFile::Jotter, memo->jot);
+}

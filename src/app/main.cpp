@@ -1,0 +1,37 @@
+// The program entry: builds the window (which reads the store), runs the input loop, and on the
+// way out hides the window and writes the store.
+
+#include "app/memform.h"
+#include "context/app_context.h"
+#include "dates/clock.h"
+#include "dates/regional.h"
+#include "platform/end_requests.h"
+#include "platform/qt_platform.h"
+#include "widgets/hint_style.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(new HintStyle);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/dovetide.png")));
+
+    QtPlatform platform;
+    SystemClock clock;
+    Regional regional;
+    AppContext ctx(platform, clock, regional);
+
+    TMemform form(ctx);
+    QObject::connect(&form, &TMemform::endRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Log-off, shut-down and stop signals end the run like Exit does, so the store is written.
+    onEndRequest(&app, [] { QCoreApplication::quit(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.FormDestroy(); });
+
+    form.show();
+    const int status = QApplication::exec();
+    form.hide();
+    form.FormDestroy();
+    return status;
+}

@@ -1,0 +1,258 @@
+#include "app/memform.h"
+
+#include "app/memo_view.h"
+#include "base/app_title.h"
+#include "base/guard.h"
+#include "calendar/calendar_view.h"
+#include "context/app_context.h"
+#include "convert/conversions_page.h"
+#include "memo/code_page_input.h"
+#include "memo/memo_edit.h"
+#include "memo/stat_panel.h"
+#include "settings/configure_page.h"
+#include "widgets/day_calendar.h"
+#include "widgets/fonts.h"
+#include "widgets/grad_label.h"
+#include "widgets/notebook.h"
+#include "widgets/scrolling_credits.h"
+#include "widgets/speed_button.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace {
+
+const QString kTitleCaption = QStringLiteral("Dovetide 1.5");
+
+// Controls that take typed characters keep plain letters; elsewhere a letter works a speed button.
+bool takesCharacters(const QWidget *widget)
+{
+    if (!widget) return false;
+    return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget) ||
+           qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+}
+
+// The window's own controls, and the drop-down lists they open, see keys through the window first.
+bool belongsTo(const QWidget *widget, const QWidget *form)
+{
+    const QWidget *window = widget->window();
+    if (window == form) return true;
+    if (window->windowType() != Qt::Popup) return false;
+    for (const QWidget *w = window->parentWidget(); w; w = w->parentWidget())
+        if (w == form) return true;
+    return false;
+}
+
+} // namespace
+
+TMemform::TMemform(AppContext &ctx) : ctx_(ctx)
+{
+    setObjectName(QStringLiteral("Memform"));
+    setWindowTitle(applicationTitle());
+    setClientSize(QSize(680, 580));
+    QWidget *client = clientArea();
+    QPalette face = client->palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    client->setPalette(face);
+    client->setAutoFillBackground(true);
+    client->setFont(layoutFont(QStringLiteral("Times New Roman"), 19));
+    setCaption(ctx.caption.text());
+
+    Mountpanel = new MemoView(ctx, client);
+    facade = new CalendarView(ctx, client);
+    facade->setGeometry(0, 0, 680, 580);
+    clock = new QTimer(this);
+    clock->setObjectName(QStringLiteral("clock"));
+    clock->setInterval(1000);
+    keepToCodePage(Mountpanel->confpan->Reminder);
+
+    showMemoView(false);
+    connectHandlers();
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+bool TMemform::memoViewShown() const { return !Mountpanel->isHidden(); }
+
+void TMemform::connectHandlers()
+{
+    Platform &platform = ctx_.platform;
+    connect(&ctx_.caption, &Caption::changed, this, &TMemform::setCaption);
+    connectGuarded(platform, facade->viewer, &SpeedButton::clicked, this, [this] { viewerClick(); });
+    connectGuarded(platform, facade->exiter, &SpeedButton::clicked, this, [this] { exiterClick(); });
+    connectGuarded(platform, facade->mwf, &DayCalendar::daySelected, this, [this] { mwfDaySelect(); });
+    connectGuarded(platform, facade->Grad, &GradLabel::clicked, this, [this] { GradClick(); });
+    connectGuarded(platform, Mountpanel->statpanel->closer, &SpeedButton::clicked, this, [this] { closerClick(); });
+    connectGuarded(platform, Mountpanel->tab, &Notebook::clicked, this, [this] { tabClick(); });
+    connectGuarded(platform, clock, &QTimer::timeout, this, [this] { clockTimer(); });
+    connectGuarded(platform, this, &FoldForm::heightChanged, this, [this] { FormResize(); });
+
+    ConfigurePage *configure = Mountpanel->confpan;
+    MemoEdit *pers = Mountpanel->persmemo;
+    MemoEdit *bus = Mountpanel->busmemo;
+    connect(configure, &ConfigurePage::backgroundChosen, this, [pers, bus](ColourValue c) {
+        pers->setBackgroundColour(c);
+        bus->setBackgroundColour(c);
+    });
+    connect(configure, &ConfigurePage::textColourChosen, this, [pers, bus](ColourValue c) {
+        pers->setTextColour(c);
+        bus->setTextColour(c);
+    });
+    connect(configure, &ConfigurePage::textSizeAdjusted, this, &TMemform::applyTextSize);
+    // The adjustor announced its design position before anyone listened.
+    applyTextSize(configure->udder->position());
+}
+
+void TMemform::applyTextSize(int points)
+{
+    Mountpanel->persmemo->setPointSize(points);
+    Mountpanel->busmemo->setPointSize(points);
+}
+
+void TMemform::showMemoView(bool shown)
+{
+    // Hide before show, so the focus never rests in the view going away.
+    if (shown) {
+        facade->hide();
+        Mountpanel->show();
+    } else {
+        Mountpanel->hide();
+        facade->show();
+    }
+}
+
+void TMemform::setClockInterval(int milliseconds)
+{
+    // Setting the same interval again must not restart the count.
+    if (clock->interval() != milliseconds) clock->setInterval(milliseconds);
+}
+
+void TMemform::writeClockCaption()
+{
+    ctx_.caption.setText(timeText(nowValue(ctx_.clock), ctx_.region()) + QStringLiteral(" <") +
+                         ctx_.activePage.caption() + QLatin1Char('>'));
+}
+
+void TMemform::enterMemoView()
+{
+    clock->setInterval(5);
+    clock->start();
+    savedCaption_ = ctx_.caption.text().left(40);
+    ctx_.caption.setText(timeText(nowValue(ctx_.clock), ctx_.region()));
+}
+
+void TMemform::viewerClick()
+{
+    enterMemoView();
+    showMemoView(true);
+    ctx_.play(Sound::Click);
+}
+
+void TMemform::closerClick()
+{
+    ctx_.play(Sound::Click);
+    Mountpanel->statpanel->closeFindDialog();
+    showMemoView(false);
+    clock->stop();
+    ctx_.caption.setText(savedCaption_);
+}
+
+void TMemform::exiterClick() { emit endRequested(); }
+
+void TMemform::clockTimer()
+{
+    setClockInterval(1000);
+    writeClockCaption();
+}
+
+void TMemform::tabClick()
+{
+    setClockInterval(5);
+    writeClockCaption();
+    setClockInterval(1000);
+    Mountpanel->jot->setPointSize(Mountpanel->confpan->udder->position());
+    ctx_.play(Sound::Click);
+    Mountpanel->conv->focusOnArrival();
+}
+
+void TMemform::FormResize() { Mountpanel->Scroll->resize(Mountpanel->size()); }
+
+void TMemform::mwfDaySelect()
+{
+    enterMemoView();
+    ctx_.play(Sound::Click);
+    showMemoView(true);
+    const bool personal = facade->rbp->isChecked();
+    MemoEdit *memo = personal ? Mountpanel->persmemo : Mountpanel->busmemo;
+    ctx_.activePage.choose(personal ? QStringLiteral("Personal") : QStringLiteral("Business"));
+    DayCalendar *mwf = facade->mwf;
+    datestamp_ = dateStamp(mwf->day(), mwf->month(), mwf->year());
+    memo->appendLine(datestamp_);
+    selectedDate_ = encodeDate(mwf->year(), mwf->month(), mwf->day());
+    memo->appendLine(dayName(daynames_, selectedDate_));
+}
+
+void TMemform::GradClick()
+{
+    facade->Grad->setCaption(kTitleCaption);
+    Mountpanel->confpan->clearReminder();
+}
+
+void TMemform::FormShow() { facade->formShow(); }
+
+void TMemform::showEvent(QShowEvent *event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        guard(ctx_.platform, [this] { FormShow(); });
+        if (QScreen *screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    FoldForm::showEvent(event);
+}
+
+void TMemform::closeEvent(QCloseEvent *event)
+{
+    // Closing never asks: the program ends, and the store is written on the way out.
+    event->ignore();
+    emit endRequested();
+}
+
+bool TMemform::pressSpeedButton(QChar letter)
+{
+    for (SpeedButton *button : findChildren<SpeedButton *>()) {
+        if (button->isVisible() && button->isEnabled() && button->mnemonic() == letter) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TMemform::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress) return FoldForm::eventFilter(watched, event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !belongsTo(widget, this)) return FoldForm::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Escape) {
+        guard(ctx_.platform, [this] { exiterClick(); });
+        return true;
+    }
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].isLetter() && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) &&
+        !takesCharacters(QApplication::focusWidget()) && pressSpeedButton(text[0].toLower()))
+        return true;
+    return FoldForm::eventFilter(watched, event);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// TMemform, the one window: the calendar view and the memo view over one client area, the caption
+// clock, the work that crosses subsystems (memo-view entry, day selection, notebook click, the
+// reminder's title label) and the start-up and shut-down sequences.
+
+#include "dates/date_texts.h"
+#include "widgets/fold_form.h"
+
+#include <QTimer>
+
+class AppContext;
+class CalendarView;
+class MemoView;
+
+class TMemform : public FoldForm {
+    Q_OBJECT
+public:
+    // Builds every control with its layout contents, then runs FormCreate.
+    explicit TMemform(AppContext &ctx);
+
+    // The shut-down sequence: writes the store. The program entry calls it once the loop has ended.
+    void FormDestroy();
+
+    CalendarView *facade;
+    MemoView *Mountpanel;
+    QTimer *clock;
+
+    bool memoViewShown() const;
+    DateValue selectedDate() const { return selectedDate_; }
+    const QString &savedCaption() const { return savedCaption_; }
+
+signals:
+    // Exit, Escape or closing the window: the program is to leave its input loop.
+    void endRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void viewerClick();
+    void closerClick();
+    void exiterClick();
+    void clockTimer();
+    void tabClick();
+    void FormResize();
+    void mwfDaySelect();
+    void GradClick();
+
+    void connectHandlers();
+    void enterMemoView();     // memo-view entry, steps 1 to 3
+    void showMemoView(bool shown);
+    void setClockInterval(int milliseconds);
+    void writeClockCaption();
+    bool pressSpeedButton(QChar letter);
+    void applyTextSize(int points);
+
+    AppContext &ctx_;
+    DayNames daynames_;
+    QString datestamp_;
+    QString savedCaption_;
+    DateValue selectedDate_ = 0;
+    bool shownOnce_ = false;
+};

@@ -1,0 +1,82 @@
+#include "app/memo_view.h"
+
+#include "context/app_context.h"
+#include "convert/conversions_page.h"
+#include "help/help_page.h"
+#include "memo/memo_edit.h"
+#include "memo/stat_panel.h"
+#include "memo/top_bar.h"
+#include "settings/configure_page.h"
+#include "widgets/fonts.h"
+#include "widgets/notebook.h"
+#include "widgets/scrolling_credits.h"
+
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// A memo that fills its page.
+MemoEdit *fillPage(QWidget *page, const QString &name, const QString &text)
+{
+    auto *memo = new MemoEdit(name, page);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(memo);
+    memo->setMemoText(text);
+    return memo;
+}
+
+} // namespace
+
+MemoView::MemoView(AppContext &ctx, QWidget *parent)
+    : Panel(QStringLiteral("Mountpanel"), parent, QColor(), Bevel::Raised, Bevel::None, 1)
+{
+    setGeometry(0, 0, 680, 580);
+    tab = new Notebook(QStringLiteral("tab"), this);
+    tab->setGeometry(1, 42, 678, 496);
+    tab->tabBar()->setFont(layoutFont(QStringLiteral("Arial Black"), 19, Italic | Underline));
+    QPalette tabs = tab->tabBar()->palette();
+    tabs.setColor(QPalette::WindowText, tabs.color(QPalette::ButtonText));
+    tab->tabBar()->setPalette(tabs);
+    buildPages(ctx);
+    ctx.activePage.attach(tab);
+
+    topmount = new TopBar(ctx, persmemo, busmemo, this);
+    topmount->setGeometry(1, 1, 678, 41);
+    statpanel = new StatPanel(ctx, persmemo, busmemo, jot, this);
+    statpanel->setGeometry(1, 538, 678, 41);
+}
+
+QWidget *MemoView::addPage(const QString &caption)
+{
+    auto *page = new QWidget;
+    page->setObjectName(caption);
+    tab->addTab(page, caption);
+    return page;
+}
+
+void MemoView::buildPages(AppContext &ctx)
+{
+    persmemo = fillPage(addPage(QStringLiteral("Personal")), QStringLiteral("persmemo"), QStringLiteral("persmemo\n"));
+    busmemo = fillPage(addPage(QStringLiteral("Business")), QStringLiteral("busmemo"), QStringLiteral("busmemo\n"));
+
+    QWidget *configure = addPage(QStringLiteral("Configure"));
+    confpan = new ConfigurePage(ctx, configure);
+    auto *configureLayout = new QVBoxLayout(configure);
+    configureLayout->setContentsMargins(0, 0, 0, 0);
+    configureLayout->addWidget(confpan);
+
+    QWidget *conversions = addPage(QStringLiteral("Conversions"));
+    conv = new ConversionsPage(ctx, conversions);
+    auto *conversionsLayout = new QVBoxLayout(conversions);
+    conversionsLayout->setContentsMargins(0, 0, 0, 0);
+    conversionsLayout->addWidget(conv);
+
+    jot = fillPage(addPage(QStringLiteral("Jotter")), QStringLiteral("jot"), QStringLiteral("\n"));
+    jot->setBackgroundColour(plainColour(255, 255, 255));
+    jot->setTextColour(plainColour(0, 0, 0));
+    jot->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    Scroll = createScroll(addPage(QStringLiteral("Help")));
+}
