@@ -1,0 +1,250 @@
+// The window's views, caption and clock, the notebook click, the ways to end, keys and day selection.
+
+#include "window_fixture.h"
+
+#include "app/memo_view.h"
+#include "calendar/calendar_view.h"
+#include "memo/memo_edit.h"
+#include "memo/stat_panel.h"
+#include "settings/configure_page.h"
+#include "widgets/adjustor.h"
+#include "widgets/day_calendar.h"
+#include "widgets/notebook.h"
+#include "widgets/scrolling_credits.h"
+#include "widgets/speed_button.h"
+
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QtTest>
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void captionSurvivesAVisitToTheMemoView();
+    void longCaptionComesBackCut();
+    void clockWritesTimeAndPage();
+    void tabClickRewritesCaptionAndPlays();
+    void arrowKeysChangePageAndClick_data();
+    void arrowKeysChangePageAndClick();
+    void choosingAPageByProgramIsNoClick();
+    void jotterTakesTextSizeAtNotebookClick();
+    void waysToEnd_data();
+    void waysToEnd();
+    void speedButtonLetters();
+    void hiddenViewTakesNoFocus();
+    void daySelection_data();
+    void daySelection();
+    void resizeKeepsHelpScrollerOnMemoView();
+
+private:
+    std::unique_ptr<WindowFixture> fx;
+    TMemform *form = nullptr;
+    void clickViewer() { QTest::mouseClick(form->facade->viewer, Qt::LeftButton); }
+};
+
+void TestWindow::init()
+{
+    fx = std::make_unique<WindowFixture>(ordinaryStore());
+    form = &fx->build();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    fx->platform.clear();
+}
+
+void TestWindow::cleanup()
+{
+    form = nullptr;
+    fx.reset();
+}
+
+void TestWindow::captionSurvivesAVisitToTheMemoView()
+{
+    QCOMPARE(form->caption(), QString("EasterDay Falls on"));
+    clickViewer();
+    QVERIFY(form->memoViewShown());
+    QCOMPARE(form->caption(), QString("09:30:00"));
+    QCOMPARE(fx->timesPlayed(Sound::Click), 1);
+    QVERIFY(form->clock->isActive());
+    QCOMPARE(form->clock->interval(), 5);
+    QTest::mouseClick(form->Mountpanel->statpanel->closer, Qt::LeftButton);
+    QVERIFY(!form->memoViewShown());
+    QVERIFY(!form->clock->isActive());
+    QCOMPARE(form->caption(), QString("EasterDay Falls on"));
+    QCOMPARE(fx->timesPlayed(Sound::Click), 2);
+}
+
+void TestWindow::longCaptionComesBackCut()
+{
+    fx->ctx->caption.setText(QString(45, 'x'));
+    clickViewer();
+    QTest::mouseClick(form->Mountpanel->statpanel->closer, Qt::LeftButton);
+    QCOMPARE(form->caption(), QString(40, 'x'));
+}
+
+void TestWindow::clockWritesTimeAndPage()
+{
+    clickViewer();
+    fx->clock.set(QDateTime(QDate(2010, 3, 5), QTime(9, 30, 1)));
+    QTRY_COMPARE(form->caption(), QString("09:30:01 <Personal>"));
+    QCOMPARE(form->clock->interval(), 1000);
+}
+
+void TestWindow::tabClickRewritesCaptionAndPlays()
+{
+    clickViewer();
+    fx->platform.clear();
+    QTabBar *tabs = form->Mountpanel->tab->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+    QCOMPARE(form->caption(), QString("09:30:00 <Jotter>"));
+    QCOMPARE(form->clock->interval(), 1000);
+    // The page already on show still counts.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+    QCOMPARE(fx->timesPlayed(Sound::Click), 2);
+}
+
+void TestWindow::arrowKeysChangePageAndClick_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("left wraps to the last") << 0 << int(Qt::Key_Left) << 5 << "Help";
+    QTest::newRow("up goes back") << 2 << int(Qt::Key_Up) << 1 << "Business";
+    QTest::newRow("right goes on") << 0 << int(Qt::Key_Right) << 1 << "Business";
+    QTest::newRow("down wraps to the first") << 5 << int(Qt::Key_Down) << 0 << "Personal";
+}
+
+void TestWindow::arrowKeysChangePageAndClick()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    QFETCH(QString, page);
+    clickViewer();
+    form->Mountpanel->tab->setCurrentIndex(from);
+    fx->platform.clear();
+    QTabBar *tabs = form->Mountpanel->tab->tabBar();
+    tabs->setFocus();
+    QTest::keyClick(tabs, Qt::Key(key));
+    QCOMPARE(form->Mountpanel->tab->currentIndex(), to);
+    QCOMPARE(form->caption(), "09:30:00 <" + page + ">");
+    QCOMPARE(fx->timesPlayed(Sound::Click), 1);
+}
+
+void TestWindow::choosingAPageByProgramIsNoClick()
+{
+    clickViewer();
+    fx->platform.clear();
+    fx->ctx->activePage.choose("Business");
+    QCOMPARE(form->Mountpanel->tab->currentIndex(), 1);
+    QCOMPARE(fx->timesPlayed(Sound::Click), 0);
+}
+
+void TestWindow::jotterTakesTextSizeAtNotebookClick()
+{
+    MemoEdit *jot = form->Mountpanel->jot;
+    const int design = jot->pointSize();
+    form->Mountpanel->confpan->udder->setPosition(25);
+    QCOMPARE(form->Mountpanel->persmemo->pointSize(), 25);
+    QCOMPARE(jot->pointSize(), design);
+    clickViewer();
+    QTabBar *tabs = form->Mountpanel->tab->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+    QCOMPARE(jot->pointSize(), 25);
+}
+
+void TestWindow::waysToEnd_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Exit") << "exit";
+    QTest::newRow("Escape in the year box") << "escape-year";
+    QTest::newRow("Escape in a memo") << "escape-memo";
+    QTest::newRow("closing the window") << "close";
+}
+
+void TestWindow::waysToEnd()
+{
+    QFETCH(QString, how);
+    QSignalSpy ended(form, &TMemform::endRequested);
+    if (how == "exit") QTest::mouseClick(form->facade->exiter, Qt::LeftButton);
+    if (how == "escape-year") QTest::keyClick(form->facade->gotoyear, Qt::Key_Escape);
+    if (how == "escape-memo") {
+        clickViewer();
+        form->Mountpanel->persmemo->setFocus();
+        QTest::keyClick(form->Mountpanel->persmemo, Qt::Key_Escape);
+    }
+    if (how == "close") form->close();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(fx->platform.boxes.isEmpty());
+}
+
+void TestWindow::speedButtonLetters()
+{
+    QSignalSpy ended(form, &TMemform::endRequested);
+    clickViewer();
+    QTest::keyClick(form, Qt::Key_X, Qt::AltModifier);
+    QCOMPARE(ended.count(), 0);
+    QVERIFY(form->memoViewShown());
+    QTest::keyClick(form, Qt::Key_C, Qt::AltModifier);
+    QVERIFY(!form->memoViewShown());
+    // A plain letter works a button when the focus is on a control that takes no characters.
+    form->facade->rbb->setFocus();
+    QTest::keyClick(form->facade->rbb, Qt::Key_V);
+    QVERIFY(form->memoViewShown());
+}
+
+void TestWindow::hiddenViewTakesNoFocus()
+{
+    form->Mountpanel->persmemo->setFocus();
+    QVERIFY(!form->Mountpanel->persmemo->hasFocus());
+    clickViewer();
+    form->facade->gotoyear->setFocus();
+    QVERIFY(!form->facade->gotoyear->hasFocus());
+}
+
+void TestWindow::daySelection_data()
+{
+    QTest::addColumn<bool>("business");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("text");
+    // The Personal memo ends without a line break, the Business memo with one.
+    QTest::newRow("P") << false << "Personal" << "5/3/2010\nFriday\nA good day\n5/3/2010\nFriday";
+    QTest::newRow("B") << true << "Business" << "Meeting\n5/3/2010\nFriday\n";
+}
+
+void TestWindow::daySelection()
+{
+    QFETCH(bool, business);
+    QFETCH(QString, page);
+    QFETCH(QString, text);
+    if (business) form->facade->rbb->setChecked(true);
+    DayCalendar *mwf = form->facade->mwf;
+    mwf->setDay(5);
+    mwf->setMonth(3);
+    mwf->setYear(2010);
+    emit mwf->daySelected();
+    MemoEdit *memo = business ? form->Mountpanel->busmemo : form->Mountpanel->persmemo;
+    QVERIFY(form->memoViewShown());
+    QCOMPARE(fx->ctx->activePage.caption(), page);
+    QCOMPARE(memo->memoText(), text);
+    QCOMPARE(fx->timesPlayed(Sound::Click), 1);
+    QTRY_COMPARE(form->caption(), "09:30:00 <" + page + ">");
+}
+
+void TestWindow::resizeKeepsHelpScrollerOnMemoView()
+{
+    QCOMPARE(form->Mountpanel->Scroll->size(), QSize(680, 580));
+    form->toggleFold();
+    QVERIFY(form->isFolded());
+    QCOMPARE(form->Mountpanel->Scroll->size(), form->Mountpanel->size());
+    form->toggleFold();
+    QCOMPARE(form->height(), form->heightBeforeFolding());
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"

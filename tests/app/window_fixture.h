@@ -1,0 +1,82 @@
+#pragma once
+// A whole diary window in a temporary working directory, with a recording platform, a fixed clock
+// and fixed regional settings. The store files are whatever the test writes before building it.
+
+#include "app/memform.h"
+#include "context/app_context.h"
+#include "dates/regional.h"
+#include "fixed_clock.h"
+#include "recording_platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
+
+class WindowFixture {
+public:
+    explicit WindowFixture(const std::map<QString, QByteArray> &files = {},
+                           const QDateTime &now = QDateTime(QDate(2010, 3, 5), QTime(9, 30, 0)))
+        : clock(now), previous_(QDir::currentPath())
+    {
+        QDir::setCurrent(dir_.path());
+        for (const auto &[name, bytes] : files)
+            write(name, bytes);
+    }
+    ~WindowFixture()
+    {
+        form.reset();
+        ctx.reset();
+        QDir::setCurrent(previous_);
+    }
+
+    TMemform &build()
+    {
+        ctx = std::make_unique<AppContext>(platform, clock, regional);
+        form = std::make_unique<TMemform>(*ctx);
+        return *form;
+    }
+
+    void write(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(dir_.filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    QByteArray read(const QString &name) const
+    {
+        QFile file(dir_.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    QStringList boxTexts() const
+    {
+        QStringList texts;
+        for (const auto &box : platform.boxes)
+            texts << box.text;
+        return texts;
+    }
+    int timesPlayed(Sound sound) const { return int(platform.played.count(ctx->sounds.image(sound))); }
+
+    RecordingPlatform platform;
+    FixedClock clock;
+    Regional regional{RegionalSettings{}};
+    std::unique_ptr<AppContext> ctx;
+    std::unique_ptr<TMemform> form;
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+// Six store files with ordinary contents, CR LF throughout.
+inline std::map<QString, QByteArray> ordinaryStore()
+{
+    return {{"Jotter.txt", "jottings\r\nmore"},
+            {"phrase.txt", "Dentist\r\nCall Mum\r\n"},
+            {"times.txt", "08.00\r\n09.00\r\n"},
+            {"personal.txt", "5/3/2010\r\nFriday\r\nA good day"},
+            {"business.txt", "Meeting\r\n"},
+            {"conf.txt", "255\r\n8388608\r\n01/01/2011\r\nParty\r\n12"}};
+}
