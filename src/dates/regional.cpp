@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-Regional::Regional() : current_(RegionalSettings::fromLocale(QLocale::system())), followsSystem_(true) {
+Regional::Regional() : Regional(&QLocale::system) {}
+
+Regional::Regional(LocaleSource source)
+    : current_(RegionalSettings::fromLocale(source())), followsSystem_(true), source_(std::move(source)) {
     // A filter on the application sees the LocaleChange the system sends it.
     if (QCoreApplication *app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -11,12 +14,15 @@ Regional::Regional() : current_(RegionalSettings::fromLocale(QLocale::system()))
 Regional::Regional(const RegionalSettings &fixed) : current_(fixed), followsSystem_(false) {}
 
 bool Regional::eventFilter(QObject *watched, QEvent *event) {
-    if (followsSystem_ && event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance()) {
-        const RegionalSettings fresh = RegionalSettings::fromLocale(QLocale::system());
-        if (!(fresh == current_)) {
-            current_ = fresh;
-            emit changed();
-        }
-    }
+    // The filter runs before the application has taken the change in; read the locale once it has.
+    if (followsSystem_ && event->type() == QEvent::LocaleChange && watched == QCoreApplication::instance())
+        QMetaObject::invokeMethod(this, &Regional::rebuild, Qt::QueuedConnection);
     return QObject::eventFilter(watched, event);
+}
+
+void Regional::rebuild() {
+    const RegionalSettings fresh = RegionalSettings::fromLocale(source_());
+    if (fresh == current_) return;
+    current_ = fresh;
+    emit changed();
 }

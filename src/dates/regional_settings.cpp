@@ -48,8 +48,12 @@ QString pictureToken(const Field &field) {
 void takeDateFormat(RegionalSettings &settings, const QString &format) {
     const QList<Field> fields = fieldsOf(format, u"dMy");
     if (fields.size() < 3) return;
+    // A month written by name ("d MMM yyyy") has word spacing, not a date separator: keep "/".
+    const bool monthByName = std::any_of(fields.begin(), fields.end(), [](const Field &f) {
+        return f.letter == QLatin1Char('M') && f.length > 2;
+    });
     const QString separator = between(format, fields[0].start + fields[0].length, fields[1].start);
-    if (!separator.isEmpty()) settings.dateSeparator = separator;
+    if (!separator.isEmpty() && !monthByName) settings.dateSeparator = separator;
     QString picture;
     for (qsizetype k = 0; k < 3; ++k) {
         if (k > 0) picture += QLatin1Char('/');
@@ -77,8 +81,11 @@ void takeTimeFormat(RegionalSettings &settings, const QString &format) {
     settings.twelveHour = designator != fields.end() && hour->letter == QLatin1Char('h');
     settings.designatorFirst = settings.twelveHour && designator->start < hour->start;
     if (minute != fields.end()) {
+        // Unit words such as "h" or "時" between the fields are no separator: keep ":".
         const QString separator = between(format, hour->start + hour->length, minute->start).trimmed();
-        if (!separator.isEmpty()) settings.timeSeparator = separator;
+        const bool plain =
+            std::none_of(separator.begin(), separator.end(), [](QChar c) { return c.isLetter(); });
+        if (!separator.isEmpty() && plain) settings.timeSeparator = separator;
     }
 }
 
