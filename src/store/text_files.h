@@ -8,6 +8,9 @@
 
 // The most text a memo takes, in characters; more raises "Text exceeds memo capacity".
 inline constexpr qsizetype kMemoCapacity = qsizetype(64) * 1024 * 1024;
+// The most items a list takes, and at most kMemoCapacity characters in all; more raises
+// "Unable to insert a line".
+inline constexpr qsizetype kListCapacity = 100000;
 
 // The path of a store file: an existing file whose name matches with letter case ignored, else the name.
 QString storePath(const QString &name);

@@ -1,0 +1,41 @@
+#include "store/store_ledger.h"
+
+#include "store/text_files.h"
+
+QString storeFileName(StoreFile file) {
+    switch (file) {
+    case StoreFile::Jotter:
+        return QStringLiteral("Jotter.txt");
+    case StoreFile::Phrase:
+        return QStringLiteral("phrase.txt");
+    case StoreFile::Times:
+        return QStringLiteral("times.txt");
+    case StoreFile::Personal:
+        return QStringLiteral("personal.txt");
+    case StoreFile::Business:
+        return QStringLiteral("business.txt");
+    case StoreFile::Conf:
+        return QStringLiteral("conf.txt");
+    }
+    return {};
+}
+
+void StoreLedger::markRead(StoreFile file) {
+    read_[std::size_t(file)] = true;
+}
+
+bool StoreLedger::wasRead(StoreFile file) const {
+    return read_[std::size_t(file)];
+}
+
+bool StoreLedger::mayWrite(StoreFile file) const {
+    return wasRead(file) || !storeFileExists(storeFileName(file));
+}
+
+void StoreLedger::markLineReached(int line) {
+    if (line >= 1 && line <= int(lineReached_.size())) lineReached_[std::size_t(line - 1)] = true;
+}
+
+bool StoreLedger::lineReached(int line) const {
+    return line >= 1 && line <= int(lineReached_.size()) && lineReached_[std::size_t(line - 1)];
+}
