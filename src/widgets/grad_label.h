@@ -1,0 +1,29 @@
+#pragma once
+// A title label whose caption is drawn from its top-left corner, the letters outlined in black and
+// filled with a texture picture (a solid colour until one is given). Raises clicked() on a left click.
+
+#include <QImage>
+#include <QWidget>
+
+class GradLabel : public QWidget {
+    Q_OBJECT
+public:
+    explicit GradLabel(QWidget *parent = nullptr);
+
+    void setCaption(const QString &caption);
+    QString caption() const { return caption_; }
+    void setTexture(const QImage &texture);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString caption_;
+    QImage texture_;
+    bool pressed_ = false;
+};
