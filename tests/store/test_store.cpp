@@ -1,0 +1,538 @@
+#include "base/diary_error.h"
+#include "store/code_page.h"
+#include "store/settings_lines.h"
+#include "store/store_ledger.h"
+#include "store/text_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+void putFile(const QString &name, const QByteArray &bytes) {
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray fileBytes(const QString &name) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    return file.readAll();
+}
+
+QString errorOf(const std::function<void()> &step) {
+    try {
+        step();
+    } catch (const DiaryError &e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+bool runningAsRoot() {
+#ifdef Q_OS_UNIX
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+// The code page as ICU knows it, one byte at a time: an oracle independent of ours.
+struct Cp1252Oracle {
+    std::array<QChar, 256> toChar;
+    QHash<QChar, char> toByte;
+
+    Cp1252Oracle() {
+        QStringDecoder decoder("windows-1252");
+        for (int b = 0; b < 256; ++b) {
+            const QString c = decoder(QByteArray(1, char(b)));
+            toChar[b] = c.size() == 1 ? c[0] : QChar(0xFFFD);
+            toByte.insert(toChar[b], char(b));
+        }
+    }
+
+    // The memo text a file's bytes give: NUL ends it, CR LF, CR and LF each end a line.
+    QString memoText(const QByteArray &bytes) const {
+        QString text;
+        for (qsizetype i = 0; i < bytes.size() && bytes[i] != 0; ++i) {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+            text += bytes[i] == '\r' ? QChar('\n') : toChar[uchar(bytes[i])];
+        }
+        return text;
+    }
+
+    QStringList listItems(const QString &text) const {
+        QStringList items;
+        QString line;
+        for (QChar c : text) {
+            if (c == QLatin1Char('\n')) {
+                items.append(line);
+                line.clear();
+            } else {
+                line += c;
+            }
+        }
+        if (!line.isEmpty()) items.append(line);
+        return items;
+    }
+
+    QByteArray fileOf(const QString &text) const {
+        QByteArray bytes;
+        for (QChar c : text)
+            bytes += c == QLatin1Char('\n') ? QByteArray("\r\n") : QByteArray(1, toByte.value(c, '?'));
+        return bytes;
+    }
+};
+
+#ifdef Q_OS_UNIX
+// Files written while this lives stop growing at the limit: a disk that fills up part-way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
+#endif
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void everyByteSurvives();
+    void codePageAgreesWithIcu();
+    void unholdableCharactersBecomeQuestionMarks_data();
+    void unholdableCharactersBecomeQuestionMarks();
+
+    void readsMemo_data();
+    void readsMemo();
+    void writesMemo_data();
+    void writesMemo();
+    void readsList_data();
+    void readsList();
+    void writesList_data();
+    void writesList();
+    void randomFilesRoundTrip();
+    void tenMegabyteLine();
+
+    void missingOrUnreadableFile_data();
+    void missingOrUnreadableFile();
+    void memoCapacity();
+    void textAfterNulDoesNotCount();
+    void listCapacity();
+    void cannotCreate();
+    void readOnlyPlacesKeepOldFile();
+    void failedWriteKeepsOldFile();
+    void namesMatchIgnoringCase();
+
+    void settingsLine_data();
+    void settingsLine();
+    void withSettingsLine_data();
+    void withSettingsLine();
+    void ledger();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString home_;
+};
+
+void TestStore::init() {
+    home_ = QDir::currentPath();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(QDir::setCurrent(dir_->path()));
+}
+
+void TestStore::cleanup() {
+    QDir::setCurrent(home_);
+    QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    dir_.reset();
+}
+
+void TestStore::everyByteSurvives() {
+    QByteArray bytes;
+    for (int b = 1; b < 256; ++b)
+        bytes += char(b);
+    bytes += bytes; // beyond the first block, at other offsets
+    QCOMPARE(encodeCodePage(decodeCodePage(bytes)), bytes);
+    QCOMPARE(decodeCodePage(bytes).size(), bytes.size());
+    for (QChar c : decodeCodePage(bytes))
+        QVERIFY(codePageHolds(c));
+}
+
+void TestStore::codePageAgreesWithIcu() {
+    QStringDecoder icu("windows-1252");
+    if (!icu.isValid()) QSKIP("Qt has no ICU codecs here");
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += char(b);
+    QCOMPARE(decodeCodePage(bytes), icu(bytes));
+    QCOMPARE(decodeCodePage("\x80\x81\x8d\x9f"), QString::fromUtf16(u"\u20ac\u0081\u008d\u0178"));
+}
+
+void TestStore::unholdableCharactersBecomeQuestionMarks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("plain") << "abc" << QByteArray("abc");
+    QTest::newRow("euro and quotes") << QString::fromUtf16(u"\u20ac\u201c\u201d")
+                                     << QByteArray("\x80\x93\x94");
+    QTest::newRow("Latin-1 letters") << QString::fromUtf16(u"\u00e9\u00ff\u00a0")
+                                     << QByteArray("\xe9\xff\xa0");
+    QTest::newRow("C1 kept") << QString::fromUtf16(u"\u0081\u009d") << QByteArray("\x81\x9d");
+    QTest::newRow("C1 not kept") << QString::fromUtf16(u"\u0080\u0085") << QByteArray("??");
+    QTest::newRow("beyond") << QString::fromUtf16(u"a\u0100\u4e2d\U0001F600b") << QByteArray("a????b");
+    QTest::newRow("in a long run") << QString::fromUtf16(u"abcdefg\u4e2dhij\u20ac")
+                                   << QByteArray("abcdefg?hij\x80");
+}
+
+void TestStore::unholdableCharactersBecomeQuestionMarks() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(encodeCodePage(text), bytes);
+    QCOMPARE(toCodePageText(text), decodeCodePage(bytes));
+    for (QChar c : text)
+        QCOMPARE(codePageHolds(c), encodeCodePage(QString(c)) != "?");
+}
+
+void TestStore::readsMemo_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb") << "a\nb";
+    QTest::newRow("final CR LF") << QByteArray("a\r\nb\r\n") << "a\nb\n";
+    QTest::newRow("lone LF") << QByteArray("a\nb\n") << "a\nb\n";
+    QTest::newRow("lone CR") << QByteArray("a\rb\r") << "a\nb\n";
+    QTest::newRow("CR then CR LF") << QByteArray("a\r\r\nb") << "a\n\nb";
+    QTest::newRow("LF then CR") << QByteArray("a\n\rb") << "a\n\nb";
+    QTest::newRow("lone CRs only") << QByteArray("\r\r\r") << "\n\n\n";
+    QTest::newRow("single break") << QByteArray("\r\n") << "\n";
+    QTest::newRow("empty") << QByteArray() << "";
+    QTest::newRow("NUL ends the text") << QByteArray("ab\0c\r\nd", 7) << "ab";
+    QTest::newRow("NUL first") << QByteArray("\0abc", 4) << "";
+    QTest::newRow("code page") << QByteArray("\x80 caf\xe9") << QString::fromUtf16(u"\u20ac caf\u00e9");
+}
+
+void TestStore::readsMemo() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    putFile("personal.txt", bytes);
+    QCOMPARE(readMemoFile("personal.txt"), text);
+}
+
+void TestStore::writesMemo_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("lines") << "a\nb" << QByteArray("a\r\nb");
+    QTest::newRow("final break kept, none added") << "a\n" << QByteArray("a\r\n");
+    QTest::newRow("single break") << "\n" << QByteArray("\r\n");
+    QTest::newRow("empty Jotter") << "" << QByteArray();
+    QTest::newRow("empty lines") << "\n\nx\n\n" << QByteArray("\r\n\r\nx\r\n\r\n");
+    QTest::newRow("code page") << QString::fromUtf16(u"\u20ac\n\u00f1\u4e2d") << QByteArray("\x80\r\n\xf1?");
+}
+
+void TestStore::writesMemo() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    putFile("business.txt", "old contents, longer than the new ones");
+    writeMemoFile("business.txt", text);
+    QCOMPARE(fileBytes("business.txt"), bytes);
+}
+
+void TestStore::readsList_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("empty line between") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("final break adds none") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("one break") << QByteArray("\r\n") << QStringList{""};
+    QTest::newRow("mixed breaks") << QByteArray("a\rb\nc\r\nd") << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("lone CRs only") << QByteArray("\r\r\r") << QStringList{"", "", ""};
+    QTest::newRow("NUL ends the list") << QByteArray("a\r\nb\0c\r\n", 8) << QStringList{"a", "b"};
+    QTest::newRow("blanks kept") << QByteArray(" x \r\n\t") << QStringList{" x ", "\t"};
+}
+
+void TestStore::readsList() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, items);
+    putFile("phrase.txt", bytes);
+    QCOMPARE(readListFile("phrase.txt"), items);
+}
+
+void TestStore::writesList_data() {
+    QTest::addColumn<QStringList>("items");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("break after the last") << QStringList{"a", "", "b"} << QByteArray("a\r\n\r\nb\r\n");
+    QTest::newRow("empty list, empty file") << QStringList{} << QByteArray();
+    QTest::newRow("one empty item") << QStringList{""} << QByteArray("\r\n");
+    QTest::newRow("times") << QStringList{"06.00", "Midnight"} << QByteArray("06.00\r\nMidnight\r\n");
+}
+
+void TestStore::writesList() {
+    QFETCH(QStringList, items);
+    QFETCH(QByteArray, bytes);
+    putFile("times.txt", "old");
+    writeListFile("times.txt", items);
+    QCOMPARE(fileBytes("times.txt"), bytes);
+    QCOMPARE(readListFile("times.txt"), items);
+}
+
+void TestStore::randomFilesRoundTrip() {
+    const Cp1252Oracle oracle;
+    if (oracle.toChar[0x80] != QChar(0x20AC)) QSKIP("Qt has no ICU codecs here");
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    // Bytes that matter to the format come often, so runs of breaks, NULs and the 0x80 row are common.
+    const QByteArray special("\r\n\r\n\x80\x81\x9f\xa0\xff");
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bytes(random.bounded(600), Qt::Uninitialized);
+        for (char &b : bytes) {
+            const int pick = random.bounded(100);
+            b = pick < 30   ? special[random.bounded(special.size())]
+                : pick < 31 ? '\0'
+                            : char(random.bounded(1, 256));
+        }
+        const QByteArray where = "seed " + QByteArray::number(seed) + " round " + QByteArray::number(round);
+        putFile("Jotter.txt", bytes);
+        const QString expected = oracle.memoText(bytes);
+
+        const QString memo = readMemoFile("Jotter.txt");
+        QVERIFY2(memo == expected, where);
+        writeMemoFile("Jotter.txt", memo);
+        QVERIFY2(fileBytes("Jotter.txt") == oracle.fileOf(expected), where);
+
+        putFile("phrase.txt", bytes);
+        const QStringList items = readListFile("phrase.txt");
+        QVERIFY2(items == oracle.listItems(expected), where);
+        writeListFile("phrase.txt", items);
+        QVERIFY2(readListFile("phrase.txt") == items, where);
+    }
+}
+
+void TestStore::tenMegabyteLine() {
+    QByteArray line(10 * 1000 * 1000, 'x');
+    for (qsizetype i = 0; i < line.size(); i += 997)
+        line[i] = char(0x80 + i % 64); // the 0x80 row and Latin-1 letters throughout
+    putFile("Jotter.txt", line);
+    const QString memo = readMemoFile("Jotter.txt");
+    QCOMPARE(memo.size(), line.size());
+    writeMemoFile("Jotter.txt", memo);
+    QVERIFY(fileBytes("Jotter.txt") == line);
+    putFile("phrase.txt", line);
+    QCOMPARE(readListFile("phrase.txt").size(), 1);
+}
+
+void TestStore::missingOrUnreadableFile_data() {
+    QTest::addColumn<QString>("make");
+    QTest::newRow("missing") << "";
+    QTest::newRow("a directory in the way") << "dir";
+    QTest::newRow("dangling link") << "link";
+    QTest::newRow("no read permission") << "unreadable";
+}
+
+void TestStore::missingOrUnreadableFile() {
+    QFETCH(QString, make);
+    if (make == "dir") QVERIFY(QDir().mkdir("Jotter.txt"));
+    if (make == "link") QVERIFY(QFile::link("nowhere.txt", "Jotter.txt"));
+    if (make == "unreadable") {
+        if (runningAsRoot()) QSKIP("root reads every file");
+        putFile("Jotter.txt", "secret");
+        QVERIFY(QFile::setPermissions("Jotter.txt", QFile::WriteOwner));
+    }
+    QCOMPARE(errorOf([] { readMemoFile("Jotter.txt"); }), QStringLiteral("Cannot open file Jotter.txt"));
+    QCOMPARE(errorOf([] { readListFile("Jotter.txt"); }), QStringLiteral("Cannot open file Jotter.txt"));
+    QCOMPARE(errorOf([] { readMemoFile("jotter.txt"); }), QStringLiteral("Cannot open file jotter.txt"));
+}
+
+void TestStore::memoCapacity() {
+    QByteArray full(kMemoCapacity, 'm');
+    putFile("personal.txt", full);
+    QCOMPARE(readMemoFile("personal.txt").size(), kMemoCapacity);
+    full.append('m');
+    putFile("personal.txt", full);
+    QCOMPARE(errorOf([] { readMemoFile("personal.txt"); }), QStringLiteral("Text exceeds memo capacity"));
+    full.clear();
+    // Pairs of CR LF count as one character each: a file of twice the capacity in bytes still fits.
+    QByteArray pairs;
+    for (int i = 0; i < 1000; ++i)
+        pairs += "\r\n";
+    putFile("personal.txt", pairs);
+    QCOMPARE(readMemoFile("personal.txt"), QString(1000, QLatin1Char('\n')));
+}
+
+void TestStore::textAfterNulDoesNotCount() {
+    QByteArray bytes("kept\r\n");
+    bytes += '\0';
+    bytes += QByteArray(kMemoCapacity + 1000, 'z');
+    putFile("business.txt", bytes);
+    QCOMPARE(readMemoFile("business.txt"), QStringLiteral("kept\n"));
+}
+
+void TestStore::listCapacity() {
+    QByteArray lines;
+    for (qsizetype i = 0; i < kListCapacity; ++i)
+        lines += "p\r\n";
+    putFile("phrase.txt", lines);
+    QCOMPARE(readListFile("phrase.txt").size(), kListCapacity);
+    lines += "one more";
+    putFile("phrase.txt", lines);
+    QCOMPARE(errorOf([] { readListFile("phrase.txt"); }), QStringLiteral("Unable to insert a line"));
+}
+
+void TestStore::cannotCreate() {
+    QVERIFY(QDir().mkdir("phrase.txt"));
+    QCOMPARE(errorOf([] { writeListFile("phrase.txt", {"a"}); }),
+             QStringLiteral("Cannot create file phrase.txt"));
+    QVERIFY(QFileInfo("phrase.txt").isDir());
+    QVERIFY(QDir().mkdir("Conf.TXT"));
+    QCOMPARE(errorOf([] { writeMemoFile("conf.txt", "x"); }), QStringLiteral("Cannot create file conf.txt"));
+    // A working directory that is gone cannot take any file.
+    QVERIFY(QDir().mkdir("gone"));
+    QVERIFY(QDir::setCurrent("gone"));
+    QVERIFY(QDir(dir_->path()).rmdir("gone"));
+    QCOMPARE(errorOf([] { writeMemoFile("Jotter.txt", "x"); }),
+             QStringLiteral("Cannot create file Jotter.txt"));
+}
+
+void TestStore::readOnlyPlacesKeepOldFile() {
+    if (runningAsRoot()) QSKIP("root writes everywhere");
+    putFile("personal.txt", "old");
+    QVERIFY(QFile::setPermissions("personal.txt", QFile::ReadOwner));
+    QCOMPARE(errorOf([] { writeMemoFile("personal.txt", "new"); }),
+             QStringLiteral("Cannot create file personal.txt"));
+    QVERIFY(QFile::setPermissions("personal.txt", QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
+    QCOMPARE(errorOf([] { writeMemoFile("personal.txt", "new"); }),
+             QStringLiteral("Cannot create file personal.txt"));
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("old"));
+}
+
+void TestStore::failedWriteKeepsOldFile() {
+#ifdef Q_OS_UNIX
+    putFile("personal.txt", "old diary");
+    const QString big(1 << 20, QLatin1Char('n'));
+    {
+        const FileSizeLimit limit(4096);
+        QCOMPARE(errorOf([&] { writeMemoFile("personal.txt", big); }), QStringLiteral("Stream write error"));
+        QCOMPARE(errorOf([&] { writeListFile("personal.txt", {big}); }),
+                 QStringLiteral("Stream write error"));
+    }
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("old diary"));
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+             QStringList{"personal.txt"}); // no temporaries left
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+void TestStore::namesMatchIgnoringCase() {
+    QCOMPARE(storePath("Jotter.txt"), QStringLiteral("Jotter.txt"));
+    QVERIFY(!storeFileExists("Jotter.txt"));
+    putFile("Jotter.txt", "jot");
+    QCOMPARE(storePath("jotter.txt"), QStringLiteral("Jotter.txt"));
+    QVERIFY(storeFileExists("JOTTER.TXT"));
+    writeMemoFile("jotter.txt", "printed");
+    QCOMPARE(QDir().entryList(QDir::Files), QStringList{"Jotter.txt"});
+    QCOMPARE(readMemoFile("JOTTER.txt"), QStringLiteral("printed"));
+    putFile("jotter.txt", "other");
+    QCOMPARE(storePath("jotter.txt"), QStringLiteral("jotter.txt")); // the exact name first
+    QCOMPARE(storePath("Jotter.txt"), QStringLiteral("Jotter.txt"));
+}
+
+void TestStore::settingsLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("line");
+    const QString five = "-2147483643\n-2147483640\n5/3/2010\nReminder Message\n10";
+    QTest::newRow("five, first") << five << 1 << "-2147483643";
+    QTest::newRow("five, last") << five << 5 << "10";
+    QTest::newRow("five with break, last") << five + "\n" << 5 << "10";
+    QTest::newRow("beyond the text") << five + "\n" << 6 << "";
+    QTest::newRow("two lines, line 5") << "1\n2" << 5 << "";
+    QTest::newRow("empty text") << "" << 1 << "";
+    QTest::newRow("single break") << "\n" << 1 << "";
+    QTest::newRow("empty line kept") << "a\n\nc" << 3 << "c";
+    QTest::newRow("line 0") << "a" << 0 << "";
+}
+
+void TestStore::settingsLine() {
+    QFETCH(QString, text);
+    QFETCH(int, n);
+    QFETCH(QString, line);
+    QCOMPARE(::settingsLine(text, n), line);
+}
+
+void TestStore::withSettingsLine_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("replace") << "a\nb\nc\n" << 2 << "a\nx\nc\n";
+    QTest::newRow("replace last, no break") << "a\nb" << 2 << "a\nx";
+    QTest::newRow("pad, with break") << "a\nb\n" << 5 << "a\nb\n\n\nx\n";
+    QTest::newRow("pad, no break") << "a\nb" << 4 << "a\nb\n\nx";
+    QTest::newRow("layout's single break") << "\n" << 1 << "x\n";
+    QTest::newRow("empty text") << "" << 2 << "\nx\n";
+    QTest::newRow("lines after the fifth kept") << "1\n2\n3\n4\n5\n6\n7\n" << 5 << "1\n2\n3\n4\nx\n6\n7\n";
+}
+
+void TestStore::withSettingsLine() {
+    QFETCH(QString, text);
+    QFETCH(int, n);
+    QFETCH(QString, result);
+    QCOMPARE(::withSettingsLine(text, n, "x"), result);
+    QCOMPARE(::settingsLine(result, n), QStringLiteral("x"));
+}
+
+void TestStore::ledger() {
+    StoreLedger ledger;
+    const QList<StoreFile> files{StoreFile::Jotter,   StoreFile::Phrase,   StoreFile::Times,
+                                 StoreFile::Personal, StoreFile::Business, StoreFile::Conf};
+    const QStringList names{"Jotter.txt",   "phrase.txt",   "times.txt",
+                            "personal.txt", "business.txt", "conf.txt"};
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        QCOMPARE(storeFileName(files[i]), names[i]);
+        QVERIFY(!ledger.wasRead(files[i]));
+        QVERIFY(ledger.mayWrite(files[i])); // nothing on disk to lose
+    }
+    putFile("jotter.txt", "stored");
+    putFile("personal.txt", "stored");
+    QVERIFY(!ledger.mayWrite(StoreFile::Jotter));
+    QVERIFY(!ledger.mayWrite(StoreFile::Personal));
+    ledger.markRead(StoreFile::Personal);
+    QVERIFY(ledger.mayWrite(StoreFile::Personal));
+    QVERIFY(!ledger.mayWrite(StoreFile::Jotter));
+    QVERIFY(ledger.mayWrite(StoreFile::Business));
+
+    for (int line = 0; line <= 6; ++line)
+        QVERIFY(!ledger.lineReached(line));
+    ledger.markLineReached(2);
+    ledger.markLineReached(9);
+    for (int line = 0; line <= 6; ++line)
+        QCOMPARE(ledger.lineReached(line), line == 2);
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "test_store.moc"
