@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -65,6 +66,7 @@ TMemform::TMemform(AppContext &ctx) : ctx_(ctx)
     client->setAutoFillBackground(true);
     client->setFont(layoutFont(QStringLiteral("Times New Roman"), 19));
     setCaption(ctx.caption.text());
+    setIcon(QIcon(QStringLiteral(":/icons/dovetide.png")));
 
     Mountpanel = new MemoView(ctx, client);
     facade = new CalendarView(ctx, client);
