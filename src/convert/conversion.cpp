@@ -6,7 +6,8 @@
 
 namespace {
 
-long double extendedResult(Conversion conversion, long double x) {
+long double extendedResult(Conversion conversion, long double x)
+{
     switch (conversion) {
     case Conversion::KtoP:
         return x * 2.205L;
@@ -30,7 +31,8 @@ long double extendedResult(Conversion conversion, long double x) {
 
 } // namespace
 
-double convert(Conversion conversion, long double x) {
+double convert(Conversion conversion, long double x)
+{
     const long double exact = extendedResult(conversion, x);
     const double stored = static_cast<double>(exact);
     if (std::isinf(stored) && !std::isinf(exact)) throw DiaryError(QStringLiteral("Floating point overflow"));

@@ -6,9 +6,9 @@
 
 enum class Conversion { KtoP, PtoK, ctom, Itoc, MtoF, FtoM, FtoC, CtoF };
 
-inline constexpr std::array<Conversion, 8> allConversions{
-    Conversion::KtoP, Conversion::PtoK, Conversion::ctom, Conversion::Itoc,
-    Conversion::MtoF, Conversion::FtoM, Conversion::FtoC, Conversion::CtoF};
+inline constexpr std::array<Conversion, 8> allConversions{Conversion::KtoP, Conversion::PtoK, Conversion::ctom,
+                                                          Conversion::Itoc, Conversion::MtoF, Conversion::FtoM,
+                                                          Conversion::FtoC, Conversion::CtoF};
 
 // Worked in extended precision in the order of the formula, then rounded to a double.
 // Raises "Floating point overflow" when the result exceeds a double.

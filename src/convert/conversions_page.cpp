@@ -24,7 +24,8 @@ constexpr int againHeight = 40;
 enum Pair { KilosPair, CentsPair, MetersPair, FahrPair };
 
 void setColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColor &background,
-                QPalette::ColorRole textRole, const QColor &text) {
+                QPalette::ColorRole textRole, const QColor &text)
+{
     QPalette p = widget->palette();
     p.setColor(backgroundRole, background);
     p.setColor(textRole, text);
@@ -33,25 +34,28 @@ void setColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColo
 
 // The character a key press would put into an entry; keys that insert nothing (arrows, Delete, Tab,
 // lone modifiers) give none and never reach the filter.
-QChar typedCharacter(const QKeyEvent &key) {
+QChar typedCharacter(const QKeyEvent &key)
+{
     if (key.text().isEmpty()) return {};
     if (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return {};
     return key.text().front();
 }
 
-Conversion second(Conversion first) {
+Conversion second(Conversion first)
+{
     return Conversion(int(first) + 1);
 }
 
 } // namespace
 
-ConversionsPage::ConversionsPage(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(ctx) {
+ConversionsPage::ConversionsPage(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(ctx)
+{
     buildLayout();
     connectHandlers();
 }
 
-QRadioButton *ConversionsPage::addRadio(const char *name, const char *caption, const QRect &geometry,
-                                        bool blue) {
+QRadioButton *ConversionsPage::addRadio(const char *name, const char *caption, const QRect &geometry, bool blue)
+{
     auto *button = new QRadioButton(QString::fromLatin1(caption), conv_);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(geometry);
@@ -60,7 +64,8 @@ QRadioButton *ConversionsPage::addRadio(const char *name, const char *caption, c
     return button;
 }
 
-QLineEdit *ConversionsPage::addBox(const char *name, const QRect &geometry) {
+QLineEdit *ConversionsPage::addBox(const char *name, const QRect &geometry)
+{
     auto *box = new QLineEdit(conv_);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(geometry);
@@ -68,14 +73,15 @@ QLineEdit *ConversionsPage::addBox(const char *name, const QRect &geometry) {
     return box;
 }
 
-void ConversionsPage::buildLayout() {
+void ConversionsPage::buildLayout()
+{
     conv_ = new Panel(QStringLiteral("conv"), this, silver, Panel::Bevel::None);
     conv_->setFont(layoutFont(QStringLiteral("Times New Roman"), 16));
 
     const std::array<const char *, 8> names{"KtoP", "PtoK", "ctom", "Itoc", "MtoF", "FtoM", "FtoC", "CtoF"};
-    const std::array<const char *, 8> captions{
-        "KiloGrammesToPounds", "PoundsToKilogrammes", "CentimetresToInches",    "InchesToCentimetres",
-        "MetresToFeet",        "FeetToMetres",        "FahrenheitToCentigrade", "CentigradeToFahrenheit"};
+    const std::array<const char *, 8> captions{"KiloGrammesToPounds",    "PoundsToKilogrammes",   "CentimetresToInches",
+                                               "InchesToCentimetres",    "MetresToFeet",          "FeetToMetres",
+                                               "FahrenheitToCentigrade", "CentigradeToFahrenheit"};
     const std::array<const char *, 4> entries{"Kilos", "Cents", "Meters", "Fahr"};
     const std::array<const char *, 4> results{"pounds", "display1", "display2", "display3"};
     const std::array<QPoint, 4> corners{QPoint(16, 24), QPoint(296, 24), QPoint(16, 168), QPoint(296, 168)};
@@ -84,8 +90,8 @@ void ConversionsPage::buildLayout() {
         const QPoint at = corners[pair];
         const auto first = allConversions[2 * pair];
         radios_[2 * pair] = addRadio(names[2 * pair], captions[2 * pair], QRect(at, QSize(241, 17)), false);
-        radios_[2 * pair + 1] = addRadio(names[2 * pair + 1], captions[2 * pair + 1],
-                                         QRect(at + QPoint(0, 24), QSize(241, 17)), true);
+        radios_[2 * pair + 1] =
+            addRadio(names[2 * pair + 1], captions[2 * pair + 1], QRect(at + QPoint(0, 24), QSize(241, 17)), true);
         auto *entry = addBox(entries[pair], QRect(at + QPoint(24, 48), QSize(193, 31)));
         entry->setMaxLength(entryLength);
         auto *result = addBox(results[pair], QRect(at + QPoint(24, 88), QSize(193, 31)));
@@ -104,25 +110,22 @@ void ConversionsPage::buildLayout() {
     again_->move(152, 376);
     setAgain(QString());
 
-    const Converter &kilos = converters_[KilosPair], &cents = converters_[CentsPair],
-                    &meters = converters_[MetersPair], &fahr = converters_[FahrPair];
-    const std::array<QWidget *, 16> tabOrder{kilos.entry,  kilos.result,  radios_[0],  radios_[1],
-                                             radios_[2],   radios_[3],    cents.entry, cents.result,
-                                             meters.entry, meters.result, fahr.entry,  fahr.result,
-                                             radios_[4],   radios_[5],    radios_[6],  radios_[7]};
+    const Converter &kilos = converters_[KilosPair], &cents = converters_[CentsPair], &meters = converters_[MetersPair],
+                    &fahr = converters_[FahrPair];
+    const std::array<QWidget *, 16> tabOrder{
+        kilos.entry,  kilos.result,  radios_[0], radios_[1],  radios_[2], radios_[3], cents.entry, cents.result,
+        meters.entry, meters.result, fahr.entry, fahr.result, radios_[4], radios_[5], radios_[6],  radios_[7]};
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
-void ConversionsPage::connectHandlers() {
-    entryEvents_ = {EntryEvents{converters_[KilosPair].entry, &ConversionsPage::KilosKeyPress,
-                                &ConversionsPage::KilosKeyUp},
-                    EntryEvents{converters_[CentsPair].entry, &ConversionsPage::CentsKeyPress,
-                                &ConversionsPage::CentsKeyUp},
-                    EntryEvents{converters_[MetersPair].entry, &ConversionsPage::KilosKeyPress,
-                                &ConversionsPage::MetersKeyUp},
-                    EntryEvents{converters_[FahrPair].entry, &ConversionsPage::FahrKeyPress,
-                                &ConversionsPage::FahrKeyUp}};
+void ConversionsPage::connectHandlers()
+{
+    entryEvents_ = {
+        EntryEvents{converters_[KilosPair].entry, &ConversionsPage::KilosKeyPress, &ConversionsPage::KilosKeyUp},
+        EntryEvents{converters_[CentsPair].entry, &ConversionsPage::CentsKeyPress, &ConversionsPage::CentsKeyUp},
+        EntryEvents{converters_[MetersPair].entry, &ConversionsPage::KilosKeyPress, &ConversionsPage::MetersKeyUp},
+        EntryEvents{converters_[FahrPair].entry, &ConversionsPage::FahrKeyPress, &ConversionsPage::FahrKeyUp}};
     for (const EntryEvents &events : entryEvents_)
         events.entry->installEventFilter(this);
 
@@ -138,7 +141,8 @@ void ConversionsPage::connectHandlers() {
                        });
 }
 
-bool ConversionsPage::eventFilter(QObject *watched, QEvent *event) {
+bool ConversionsPage::eventFilter(QObject *watched, QEvent *event)
+{
     const auto events = std::find_if(entryEvents_.begin(), entryEvents_.end(),
                                      [watched](const EntryEvents &e) { return e.entry == watched; });
     if (events == entryEvents_.end()) return QWidget::eventFilter(watched, event);
@@ -155,88 +159,107 @@ bool ConversionsPage::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
-void ConversionsPage::resizeEvent(QResizeEvent *) {
+void ConversionsPage::resizeEvent(QResizeEvent *)
+{
     conv_->setGeometry(rect());
 }
 
-void ConversionsPage::focusOnArrival() {
+void ConversionsPage::focusOnArrival()
+{
     if (ctx_.activePage.index() == ActivePage::Conversions && radio(Conversion::KtoP)->isChecked())
         converters_[KilosPair].entry->setFocus();
 }
 
-void ConversionsPage::KilosKeyPress(QChar &key) {
+void ConversionsPage::KilosKeyPress(QChar &key)
+{
     filterCharacter(key);
 }
-void ConversionsPage::CentsKeyPress(QChar &key) {
+void ConversionsPage::CentsKeyPress(QChar &key)
+{
     filterCharacter(key);
 }
-void ConversionsPage::FahrKeyPress(QChar &key) {
+void ConversionsPage::FahrKeyPress(QChar &key)
+{
     filterCharacter(key);
 }
 
-void ConversionsPage::KilosKeyUp() {
+void ConversionsPage::KilosKeyUp()
+{
     convertWith(converters_[KilosPair]);
 }
-void ConversionsPage::CentsKeyUp() {
+void ConversionsPage::CentsKeyUp()
+{
     convertWith(converters_[CentsPair]);
 }
-void ConversionsPage::MetersKeyUp() {
+void ConversionsPage::MetersKeyUp()
+{
     convertWith(converters_[MetersPair]);
 }
-void ConversionsPage::FahrKeyUp() {
+void ConversionsPage::FahrKeyUp()
+{
     convertWith(converters_[FahrPair]);
 }
 
-void ConversionsPage::KtoPClick() {
+void ConversionsPage::KtoPClick()
+{
     resetPair(converters_[KilosPair]);
 }
-void ConversionsPage::PtoKClick() {
+void ConversionsPage::PtoKClick()
+{
     resetPair(converters_[KilosPair]);
 }
-void ConversionsPage::ctomClick() {
+void ConversionsPage::ctomClick()
+{
     resetPair(converters_[CentsPair]);
 }
-void ConversionsPage::ItocClick() {
+void ConversionsPage::ItocClick()
+{
     resetPair(converters_[CentsPair]);
 }
-void ConversionsPage::MtoFClick() {
+void ConversionsPage::MtoFClick()
+{
     resetPair(converters_[MetersPair]);
 }
-void ConversionsPage::FtoMClick() {
+void ConversionsPage::FtoMClick()
+{
     resetPair(converters_[MetersPair]);
 }
-void ConversionsPage::FtoCClick() {
+void ConversionsPage::FtoCClick()
+{
     resetPair(converters_[FahrPair]);
 }
-void ConversionsPage::CtoFClick() {
+void ConversionsPage::CtoFClick()
+{
     resetPair(converters_[FahrPair]);
 }
 
-void ConversionsPage::filterCharacter(QChar &key) {
-    if (key == QLatin1Char('\b') || key == QLatin1Char('.') ||
-        (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
+void ConversionsPage::filterCharacter(QChar &key)
+{
+    if (key == QLatin1Char('\b') || key == QLatin1Char('.') || (key >= QLatin1Char('0') && key <= QLatin1Char('9')))
         return;
     key = QChar();
     ctx_.platform.beep();
 }
 
-void ConversionsPage::convertWith(const Converter &converter) {
+void ConversionsPage::convertWith(const Converter &converter)
+{
     for (const Conversion conversion : {converter.first, second(converter.first)})
         if (radio(conversion)->isChecked()) showResult(converter, conversion);
 }
 
-void ConversionsPage::showResult(const Converter &converter, Conversion conversion) {
+void ConversionsPage::showResult(const Converter &converter, Conversion conversion)
+{
     const RegionalSettings &region = ctx_.region();
     const QString text = converter.entry->text();
     // An emptied entry leaves the last result standing.
     if (!text.isEmpty()) stored(conversion) = convert(conversion, readNumber(text, region.decimalSeparator));
-    converter.result->setText(
-        formatResult(stored(conversion), region.decimalSeparator, region.thousandSeparator));
+    converter.result->setText(formatResult(stored(conversion), region.decimalSeparator, region.thousandSeparator));
     setAgain(converter.result->text());
     again_->move(conv_->width() / 2 - again_->width() / 2, again_->y());
 }
 
-void ConversionsPage::resetPair(const Converter &converter) {
+void ConversionsPage::resetPair(const Converter &converter)
+{
     converter.entry->clear();
     converter.result->clear();
     stored(converter.first) = 0;
@@ -246,8 +269,8 @@ void ConversionsPage::resetPair(const Converter &converter) {
 }
 
 // The label takes the width of its text, keeping its left edge; an empty one keeps a blank's width.
-void ConversionsPage::setAgain(const QString &text) {
+void ConversionsPage::setAgain(const QString &text)
+{
     again_->setText(text);
-    again_->resize(again_->fontMetrics().horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text),
-                   againHeight);
+    again_->resize(again_->fontMetrics().horizontalAdvance(text.isEmpty() ? QStringLiteral(" ") : text), againHeight);
 }

@@ -8,11 +8,13 @@
 
 namespace {
 
-[[noreturn]] void notANumber(const QString &text) {
+[[noreturn]] void notANumber(const QString &text)
+{
     throw DiaryError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
-bool isAsciiDigit(QChar c) {
+bool isAsciiDigit(QChar c)
+{
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
@@ -29,18 +31,21 @@ class Scanner {
 public:
     explicit Scanner(QStringView text) : text_(text) {}
 
-    bool take(QChar c) {
+    bool take(QChar c)
+    {
         if (atEnd() || text_[pos_] != c) return false;
         ++pos_;
         return true;
     }
-    std::string digits() {
+    std::string digits()
+    {
         std::string out;
         while (!atEnd() && isAsciiDigit(text_[pos_]))
             out += char(text_[pos_++].unicode());
         return out;
     }
-    void skipBlanks() {
+    void skipBlanks()
+    {
         while (take(QLatin1Char(' '))) {
         }
     }
@@ -51,7 +56,8 @@ private:
     qsizetype pos_ = 0;
 };
 
-bool scanNumber(const QString &text, QChar decimalSeparator, NumberParts &parts) {
+bool scanNumber(const QString &text, QChar decimalSeparator, NumberParts &parts)
+{
     Scanner scan(text);
     scan.skipBlanks();
     parts.negative = scan.take(QLatin1Char('-'));
@@ -72,7 +78,8 @@ bool scanNumber(const QString &text, QChar decimalSeparator, NumberParts &parts)
 }
 
 // Decimal order of magnitude of the leading digit, saturated; decides overflow from underflow.
-long long magnitude(const NumberParts &parts) {
+long long magnitude(const NumberParts &parts)
+{
     const auto firstWhole = parts.whole.find_first_not_of('0');
     long long order =
         firstWhole != std::string::npos
@@ -86,13 +93,14 @@ long long magnitude(const NumberParts &parts) {
 
 } // namespace
 
-long double readNumber(const QString &text, QChar decimalSeparator) {
+long double readNumber(const QString &text, QChar decimalSeparator)
+{
     NumberParts parts;
     if (!scanNumber(text, decimalSeparator, parts)) notANumber(text);
 
-    const std::string plain =
-        (parts.whole.empty() ? "0" : parts.whole) + '.' + (parts.fraction.empty() ? "0" : parts.fraction) +
-        'e' + (parts.negativeExponent ? "-" : "") + (parts.exponent.empty() ? "0" : parts.exponent);
+    const std::string plain = (parts.whole.empty() ? "0" : parts.whole) + '.' +
+                              (parts.fraction.empty() ? "0" : parts.fraction) + 'e' +
+                              (parts.negativeExponent ? "-" : "") + (parts.exponent.empty() ? "0" : parts.exponent);
     long double value = 0;
     const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (error == std::errc::result_out_of_range) {

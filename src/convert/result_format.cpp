@@ -14,18 +14,20 @@ struct Decimal {
     int exponent = 0;
 };
 
-Decimal significant(double magnitude) {
+Decimal significant(double magnitude)
+{
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific,
-                                   significantDigits - 1)
-                         .ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, significantDigits - 1)
+            .ptr;
     const std::string text(buffer, end); // d.ddddddddddddddddde+XX
     const auto e = text.find('e');
     return {text.substr(0, 1) + text.substr(2, e - 2), std::stoi(text.substr(e + 1))};
 }
 
 // The decimal digits of round(magnitude x 100), halves up, worked on the digits themselves.
-std::string hundredths(const Decimal &d) {
+std::string hundredths(const Decimal &d)
+{
     const int kept = d.exponent + 3; // digits standing before the point once multiplied by 100
     if (kept < 0) return "0";
     std::string whole = d.digits.substr(0, std::min<std::size_t>(kept, d.digits.size()));
@@ -41,7 +43,8 @@ std::string hundredths(const Decimal &d) {
     return roundUp ? '1' + whole : (whole.empty() ? "0" : whole);
 }
 
-QString grouped(const std::string &digits, QChar thousandSeparator) {
+QString grouped(const std::string &digits, QChar thousandSeparator)
+{
     QString out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) out += thousandSeparator;
@@ -52,7 +55,8 @@ QString grouped(const std::string &digits, QChar thousandSeparator) {
 
 } // namespace
 
-QString formatResult(double value, QChar decimalSeparator, QChar thousandSeparator) {
+QString formatResult(double value, QChar decimalSeparator, QChar thousandSeparator)
+{
     if (std::isinf(value)) return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
     if (std::isnan(value)) return QStringLiteral("NAN");
 
@@ -63,7 +67,7 @@ QString formatResult(double value, QChar decimalSeparator, QChar thousandSeparat
     if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
 
     const std::string whole = digits.substr(0, digits.size() - 2);
-    QString text = grouped(whole, thousandSeparator) + decimalSeparator +
-                   QString::fromStdString(digits.substr(whole.size()));
+    QString text =
+        grouped(whole, thousandSeparator) + decimalSeparator + QString::fromStdString(digits.substr(whole.size()));
     return value < 0 && !zero ? QLatin1Char('-') + text : text;
 }

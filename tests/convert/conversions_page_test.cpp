@@ -21,7 +21,8 @@ public:
     QDateTime now() const override { return QDateTime(QDate(2024, 3, 5), QTime(10, 0)); }
 };
 
-RegionalSettings separators(QChar decimal, QChar thousands) {
+RegionalSettings separators(QChar decimal, QChar thousands)
+{
     RegionalSettings settings;
     settings.decimalSeparator = decimal;
     settings.thousandSeparator = thousands;
@@ -31,7 +32,8 @@ RegionalSettings separators(QChar decimal, QChar thousands) {
 // The page on a shown notebook of six pages, on show as page 3.
 struct Fixture {
     explicit Fixture(QChar decimal = QLatin1Char('.'), QChar thousands = QLatin1Char(','))
-        : regional(separators(decimal, thousands)), ctx(platform, clock, regional) {
+        : regional(separators(decimal, thousands)), ctx(platform, clock, regional)
+    {
         for (const char *caption : {"Personal", "Business", "Configure"})
             notebook.addTab(new QWidget, QString::fromLatin1(caption));
         page = new ConversionsPage(ctx, nullptr);
@@ -45,13 +47,12 @@ struct Fixture {
     }
 
     QLineEdit *box(const char *name) const { return page->findChild<QLineEdit *>(QString::fromLatin1(name)); }
-    QRadioButton *radio(const char *name) const {
-        return page->findChild<QRadioButton *>(QString::fromLatin1(name));
-    }
+    QRadioButton *radio(const char *name) const { return page->findChild<QRadioButton *>(QString::fromLatin1(name)); }
     QLabel *again() const { return page->findChild<QLabel *>(QStringLiteral("again")); }
     // On the button's round indicator, which a click always hits.
     void select(const char *name) const { QTest::mouseClick(radio(name), Qt::LeftButton, {}, QPoint(6, 8)); }
-    QStringList boxTexts() const {
+    QStringList boxTexts() const
+    {
         QStringList texts;
         for (const auto &b : platform.boxes)
             texts << b.text;
@@ -67,13 +68,11 @@ struct Fixture {
 };
 
 // Entry and result box of the pair a conversion belongs to.
-QPair<const char *, const char *> boxesOf(const QString &conversion) {
-    if (conversion == QLatin1String("KtoP") || conversion == QLatin1String("PtoK"))
-        return {"Kilos", "pounds"};
-    if (conversion == QLatin1String("ctom") || conversion == QLatin1String("Itoc"))
-        return {"Cents", "display1"};
-    if (conversion == QLatin1String("MtoF") || conversion == QLatin1String("FtoM"))
-        return {"Meters", "display2"};
+QPair<const char *, const char *> boxesOf(const QString &conversion)
+{
+    if (conversion == QLatin1String("KtoP") || conversion == QLatin1String("PtoK")) return {"Kilos", "pounds"};
+    if (conversion == QLatin1String("ctom") || conversion == QLatin1String("Itoc")) return {"Cents", "display1"};
+    if (conversion == QLatin1String("MtoF") || conversion == QLatin1String("FtoM")) return {"Meters", "display2"};
     return {"Fahr", "display3"};
 }
 
@@ -99,7 +98,8 @@ private slots:
     void tabVisitsOnlyTheSelectedRadioButton();
 };
 
-void ConversionsPageTest::convertsAsTyped_data() {
+void ConversionsPageTest::convertsAsTyped_data()
+{
     QTest::addColumn<QChar>("decimal");
     QTest::addColumn<QChar>("thousands");
     QTest::addColumn<QString>("conversion");
@@ -108,11 +108,10 @@ void ConversionsPageTest::convertsAsTyped_data() {
     QTest::addColumn<QString>("lastBox");
 
     const QChar dot('.'), comma(',');
-    auto row = [&](const char *tag, QChar decimal, const char *conversion, const char *typed,
-                   const char *shown, const char *lastBox = "") {
+    auto row = [&](const char *tag, QChar decimal, const char *conversion, const char *typed, const char *shown,
+                   const char *lastBox = "") {
         QTest::newRow(tag) << decimal << (decimal == dot ? comma : dot) << QString::fromLatin1(conversion)
-                           << QString::fromLatin1(typed) << QString::fromUtf8(shown)
-                           << QString::fromLatin1(lastBox);
+                           << QString::fromLatin1(typed) << QString::fromUtf8(shown) << QString::fromLatin1(lastBox);
     };
     row("1 kilo", dot, "KtoP", "1", "2.21");
     row("1000 kilos grouped", dot, "KtoP", "1000", "2,205.00");
@@ -136,7 +135,8 @@ void ConversionsPageTest::convertsAsTyped_data() {
         "'33.125' is not a valid floating point value.");
 }
 
-void ConversionsPageTest::convertsAsTyped() {
+void ConversionsPageTest::convertsAsTyped()
+{
     QFETCH(QChar, decimal);
     QFETCH(QChar, thousands);
     QFETCH(QString, conversion);
@@ -161,7 +161,8 @@ void ConversionsPageTest::convertsAsTyped() {
     }
 }
 
-void ConversionsPageTest::refusedCharacterBeeps_data() {
+void ConversionsPageTest::refusedCharacterBeeps_data()
+{
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
 
@@ -173,7 +174,8 @@ void ConversionsPageTest::refusedCharacterBeeps_data() {
     QTest::newRow("paste shortcut") << int(Qt::Key_V) << int(Qt::ControlModifier);
 }
 
-void ConversionsPageTest::refusedCharacterBeeps() {
+void ConversionsPageTest::refusedCharacterBeeps()
+{
     QFETCH(int, key);
     QFETCH(int, modifiers);
     Fixture f;
@@ -186,7 +188,8 @@ void ConversionsPageTest::refusedCharacterBeeps() {
     QCOMPARE(f.box("pounds")->text(), QStringLiteral("2.21"));
 }
 
-void ConversionsPageTest::letterAtStartShowsStoredZero() {
+void ConversionsPageTest::letterAtStartShowsStoredZero()
+{
     Fixture f;
     QTest::keyClick(f.box("Kilos"), Qt::Key_A);
     QCOMPARE(f.platform.beeps, 1);
@@ -195,13 +198,15 @@ void ConversionsPageTest::letterAtStartShowsStoredZero() {
     QCOMPARE(f.again()->text(), QStringLiteral("0.00"));
 }
 
-void ConversionsPageTest::fifteenthCharacterIsRefused() {
+void ConversionsPageTest::fifteenthCharacterIsRefused()
+{
     Fixture f;
     QTest::keyClicks(f.box("Cents"), QStringLiteral("123456789012345"));
     QCOMPARE(f.box("Cents")->text(), QStringLiteral("12345678901234"));
 }
 
-void ConversionsPageTest::pastedTextIsCutAndConverted() {
+void ConversionsPageTest::pastedTextIsCutAndConverted()
+{
     Fixture f;
     QGuiApplication::clipboard()->setText(QStringLiteral("1234567890123456789"));
     f.box("Kilos")->setFocus();
@@ -211,7 +216,8 @@ void ConversionsPageTest::pastedTextIsCutAndConverted() {
     QCOMPARE(f.platform.beeps, 0);
 }
 
-void ConversionsPageTest::backspaceToEmptyKeepsLastResult() {
+void ConversionsPageTest::backspaceToEmptyKeepsLastResult()
+{
     Fixture f;
     QTest::keyClicks(f.box("Kilos"), QStringLiteral("12"));
     QCOMPARE(f.box("pounds")->text(), QStringLiteral("26.46"));
@@ -224,7 +230,8 @@ void ConversionsPageTest::backspaceToEmptyKeepsLastResult() {
     QCOMPARE(f.platform.beeps, 0);
 }
 
-void ConversionsPageTest::badNumberKeepsPreviousResult() {
+void ConversionsPageTest::badNumberKeepsPreviousResult()
+{
     Fixture f;
     QTest::keyClicks(f.box("Kilos"), QStringLiteral("1.2."));
     const QString message = QStringLiteral("'1.2.' is not a valid floating point value.");
@@ -242,7 +249,8 @@ void ConversionsPageTest::badNumberKeepsPreviousResult() {
     QCOMPARE(f.box("pounds")->text(), QStringLiteral("2.65"));
 }
 
-void ConversionsPageTest::inactivePairProducesNothing() {
+void ConversionsPageTest::inactivePairProducesNothing()
+{
     Fixture f;
     QTest::keyClicks(f.box("Kilos"), QStringLiteral("1"));
     f.select("ctom");
@@ -253,7 +261,8 @@ void ConversionsPageTest::inactivePairProducesNothing() {
     QCOMPARE(f.platform.beeps, 0);
 }
 
-void ConversionsPageTest::selectingResetsOnlyItsPair() {
+void ConversionsPageTest::selectingResetsOnlyItsPair()
+{
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.notebook));
     QTest::keyClicks(f.box("Kilos"), QStringLiteral("1"));
@@ -278,7 +287,8 @@ void ConversionsPageTest::selectingResetsOnlyItsPair() {
     QCOMPARE(f.box("pounds")->text(), QStringLiteral("0.00"));
 }
 
-void ConversionsPageTest::clickingTheSelectedButtonClearsNothing() {
+void ConversionsPageTest::clickingTheSelectedButtonClearsNothing()
+{
     Fixture f;
     QTest::keyClicks(f.box("Kilos"), QStringLiteral("1"));
     f.select("KtoP");
@@ -288,7 +298,8 @@ void ConversionsPageTest::clickingTheSelectedButtonClearsNothing() {
     QCOMPARE(f.again()->text(), QStringLiteral("2.21"));
 }
 
-void ConversionsPageTest::focusOnArrival_data() {
+void ConversionsPageTest::focusOnArrival_data()
+{
     QTest::addColumn<QString>("conversion");
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("focused");
@@ -298,7 +309,8 @@ void ConversionsPageTest::focusOnArrival_data() {
     QTest::newRow("another page on show") << "KtoP" << 0 << "display1";
 }
 
-void ConversionsPageTest::focusOnArrival() {
+void ConversionsPageTest::focusOnArrival()
+{
     QFETCH(QString, conversion);
     QFETCH(int, page);
     QFETCH(QString, focused);
@@ -313,7 +325,8 @@ void ConversionsPageTest::focusOnArrival() {
     QCOMPARE(f.notebook.focusWidget()->objectName(), focused);
 }
 
-void ConversionsPageTest::tabVisitsOnlyTheSelectedRadioButton() {
+void ConversionsPageTest::tabVisitsOnlyTheSelectedRadioButton()
+{
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.notebook));
     f.select("PtoK");
@@ -329,7 +342,8 @@ void ConversionsPageTest::tabVisitsOnlyTheSelectedRadioButton() {
     QVERIFY(visited.mid(8).contains(QStringLiteral("Kilos")));
 }
 
-int runConversionsPageTest(int argc, char **argv) {
+int runConversionsPageTest(int argc, char **argv)
+{
     ConversionsPageTest test;
     return QTest::qExec(&test, argc, argv);
 }

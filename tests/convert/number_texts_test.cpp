@@ -27,7 +27,8 @@ private slots:
     void formatsResults();
 };
 
-void NumberTextsTest::readsNumbers_data() {
+void NumberTextsTest::readsNumbers_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QChar>("separator");
     QTest::addColumn<double>("expected");
@@ -48,14 +49,16 @@ void NumberTextsTest::readsNumbers_data() {
     QTest::newRow("too small is zero") << "1e-99999" << dot << 0.0;
 }
 
-void NumberTextsTest::readsNumbers() {
+void NumberTextsTest::readsNumbers()
+{
     QFETCH(QString, text);
     QFETCH(QChar, separator);
     QFETCH(double, expected);
     QCOMPARE(double(readNumber(text, separator)), expected);
 }
 
-void NumberTextsTest::refusesNonNumbers_data() {
+void NumberTextsTest::refusesNonNumbers_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QChar>("separator");
 
@@ -76,7 +79,8 @@ void NumberTextsTest::refusesNonNumbers_data() {
     QTest::newRow("beyond extended range") << "1e99999" << dot;
 }
 
-void NumberTextsTest::refusesNonNumbers() {
+void NumberTextsTest::refusesNonNumbers()
+{
     QFETCH(QString, text);
     QFETCH(QChar, separator);
     try {
@@ -87,13 +91,15 @@ void NumberTextsTest::refusesNonNumbers() {
     }
 }
 
-void NumberTextsTest::readsToExtendedPrecision() {
+void NumberTextsTest::readsToExtendedPrecision()
+{
     QCOMPARE(readNumber(QStringLiteral("0.1"), QLatin1Char('.')), 0.1L);
     QCOMPARE(readNumber(QStringLiteral("-2.205"), QLatin1Char('.')), -2.205L);
 }
 
 // Each row is a case where working in doubles would end in a different last bit.
-void NumberTextsTest::convertsInExtendedPrecision_data() {
+void NumberTextsTest::convertsInExtendedPrecision_data()
+{
     QTest::addColumn<Conversion>("conversion");
     QTest::addColumn<QString>("x");
     QTest::addColumn<double>("expected");
@@ -110,19 +116,22 @@ void NumberTextsTest::convertsInExtendedPrecision_data() {
     QTest::newRow("CtoF exact") << Conversion::CtoF << "100" << 212.0;
 }
 
-void NumberTextsTest::convertsInExtendedPrecision() {
+void NumberTextsTest::convertsInExtendedPrecision()
+{
     QFETCH(Conversion, conversion);
     QFETCH(QString, x);
     QFETCH(double, expected);
     QCOMPARE(convert(conversion, readNumber(x, QLatin1Char('.'))), expected);
 }
 
-void NumberTextsTest::refusesAResultBeyondADouble() {
+void NumberTextsTest::refusesAResultBeyondADouble()
+{
     QVERIFY_THROWS_EXCEPTION(DiaryError, convert(Conversion::KtoP, 1e308L));
     QCOMPARE(convert(Conversion::PtoK, 1e308L), double(1e308L * 0.4536L));
 }
 
-void NumberTextsTest::formatsResults_data() {
+void NumberTextsTest::formatsResults_data()
+{
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("expected");
 
@@ -145,7 +154,8 @@ void NumberTextsTest::formatsResults_data() {
     QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "INF";
 }
 
-void NumberTextsTest::formatsResults() {
+void NumberTextsTest::formatsResults()
+{
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(formatResult(value, QLatin1Char('.'), QLatin1Char(',')), expected);
@@ -154,7 +164,8 @@ void NumberTextsTest::formatsResults() {
     QCOMPARE(formatResult(value, QLatin1Char(','), QLatin1Char('#')), swapped);
 }
 
-int runNumberTextsTest(int argc, char **argv) {
+int runNumberTextsTest(int argc, char **argv)
+{
     NumberTextsTest test;
     return QTest::qExec(&test, argc, argv);
 }
