@@ -94,6 +94,10 @@ void ConversionsPage::buildLayout()
             addRadio(names[2 * pair + 1], captions[2 * pair + 1], QRect(at + QPoint(0, 24), QSize(241, 17)), true);
         auto *entry = addBox(entries[pair], QRect(at + QPoint(24, 48), QSize(193, 31)));
         entry->setMaxLength(entryLength);
+        // Text reaches an entry only through the character filter or by pasting: no input method
+        // composes past the filter and nothing is dropped in.
+        entry->setAttribute(Qt::WA_InputMethodEnabled, false);
+        entry->setAcceptDrops(false);
         auto *result = addBox(results[pair], QRect(at + QPoint(24, 88), QSize(193, 31)));
         setColours(result, QPalette::Base, Qt::black, QPalette::Text, Qt::white);
         // display1 takes typing, though its pair's next result overwrites it.
@@ -266,6 +270,8 @@ void ConversionsPage::resetPair(const Converter &converter)
     stored(second(converter.first)) = 0;
     setAgain(QString());
     converter.entry->setFocus();
+    // An arrow key selects the next radio button first and focuses it afterwards; the entry wins.
+    QMetaObject::invokeMethod(converter.entry, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
 }
 
 // The label takes the width of its text, keeping its left edge; an empty one keeps a blank's width.

@@ -96,6 +96,7 @@ private slots:
     void focusOnArrival_data();
     void focusOnArrival();
     void tabVisitsOnlyTheSelectedRadioButton();
+    void arrowKeySelectsAndResets();
 };
 
 void ConversionsPageTest::convertsAsTyped_data()
@@ -317,6 +318,7 @@ void ConversionsPageTest::focusOnArrival()
     Fixture f;
     QVERIFY(QTest::qWaitForWindowActive(&f.notebook));
     f.select(conversion.toLatin1().constData());
+    QCoreApplication::processEvents();
     f.box("display1")->setFocus();
     // A page chosen by program; the focus widget stays the page's own while it is hidden.
     f.notebook.setCurrentIndex(page);
@@ -340,6 +342,18 @@ void ConversionsPageTest::tabVisitsOnlyTheSelectedRadioButton()
     for (const char *unselected : {"KtoP", "ctom", "Itoc", "MtoF", "FtoM", "FtoC", "CtoF"})
         QVERIFY2(!visited.contains(QLatin1String(unselected)), unselected);
     QVERIFY(visited.mid(8).contains(QStringLiteral("Kilos")));
+}
+
+void ConversionsPageTest::arrowKeySelectsAndResets()
+{
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowActive(&f.notebook));
+    QTest::keyClicks(f.box("Kilos"), QStringLiteral("1"));
+    f.radio("KtoP")->setFocus();
+    QTest::keyClick(f.radio("KtoP"), Qt::Key_Down);
+    QVERIFY(f.radio("PtoK")->isChecked());
+    QCOMPARE(f.box("pounds")->text(), QString());
+    QTRY_VERIFY(f.box("Kilos")->hasFocus());
 }
 
 int runConversionsPageTest(int argc, char **argv)
