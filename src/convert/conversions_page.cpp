@@ -23,6 +23,21 @@ constexpr int againHeight = 40;
 
 enum Pair { KilosPair, CentsPair, MetersPair, FahrPair };
 
+struct ConverterLayout {
+    std::array<const char *, 2> names;
+    std::array<const char *, 2> captions;
+    const char *entry;
+    const char *result;
+    QPoint corner; // of the first radio button; the others follow it
+};
+
+const std::array<ConverterLayout, 4> converterLayouts{{
+    {{"KtoP", "PtoK"}, {"KiloGrammesToPounds", "PoundsToKilogrammes"}, "Kilos", "pounds", QPoint(16, 24)},
+    {{"ctom", "Itoc"}, {"CentimetresToInches", "InchesToCentimetres"}, "Cents", "display1", QPoint(296, 24)},
+    {{"MtoF", "FtoM"}, {"MetresToFeet", "FeetToMetres"}, "Meters", "display2", QPoint(16, 168)},
+    {{"FtoC", "CtoF"}, {"FahrenheitToCentigrade", "CentigradeToFahrenheit"}, "Fahr", "display3", QPoint(296, 168)},
+}};
+
 void setColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColor &background,
                 QPalette::ColorRole textRole, const QColor &text)
 {
@@ -77,34 +92,8 @@ void ConversionsPage::buildLayout()
 {
     conv_ = new Panel(QStringLiteral("conv"), this, silver, Panel::Bevel::None);
     conv_->setFont(layoutFont(QStringLiteral("Times New Roman"), 16));
-
-    const std::array<const char *, 8> names{"KtoP", "PtoK", "ctom", "Itoc", "MtoF", "FtoM", "FtoC", "CtoF"};
-    const std::array<const char *, 8> captions{"KiloGrammesToPounds",    "PoundsToKilogrammes",   "CentimetresToInches",
-                                               "InchesToCentimetres",    "MetresToFeet",          "FeetToMetres",
-                                               "FahrenheitToCentigrade", "CentigradeToFahrenheit"};
-    const std::array<const char *, 4> entries{"Kilos", "Cents", "Meters", "Fahr"};
-    const std::array<const char *, 4> results{"pounds", "display1", "display2", "display3"};
-    const std::array<QPoint, 4> corners{QPoint(16, 24), QPoint(296, 24), QPoint(16, 168), QPoint(296, 168)};
-
-    for (int pair = 0; pair < 4; ++pair) {
-        const QPoint at = corners[pair];
-        const auto first = allConversions[2 * pair];
-        radios_[2 * pair] = addRadio(names[2 * pair], captions[2 * pair], QRect(at, QSize(241, 17)), false);
-        radios_[2 * pair + 1] =
-            addRadio(names[2 * pair + 1], captions[2 * pair + 1], QRect(at + QPoint(0, 24), QSize(241, 17)), true);
-        auto *entry = addBox(entries[pair], QRect(at + QPoint(24, 48), QSize(193, 31)));
-        entry->setMaxLength(entryLength);
-        // Text reaches an entry only through the character filter or by pasting: no input method
-        // composes past the filter and nothing is dropped in.
-        entry->setAttribute(Qt::WA_InputMethodEnabled, false);
-        entry->setAcceptDrops(false);
-        auto *result = addBox(results[pair], QRect(at + QPoint(24, 88), QSize(193, 31)));
-        setColours(result, QPalette::Base, Qt::black, QPalette::Text, Qt::white);
-        // display1 takes typing, though its pair's next result overwrites it.
-        result->setReadOnly(pair != CentsPair);
-        converters_[pair] = {entry, result, first};
-    }
-    setColours(converters_[KilosPair].entry, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
+    for (int pair = KilosPair; pair <= FahrPair; ++pair)
+        addConverter(pair);
     radio(Conversion::KtoP)->setChecked(true);
 
     again_ = new QLabel(conv_);
@@ -113,14 +102,41 @@ void ConversionsPage::buildLayout()
     setColours(again_, QPalette::Window, silver, QPalette::WindowText, Qt::black);
     again_->move(152, 376);
     setAgain(QString());
+    chainTabOrder();
+}
 
+void ConversionsPage::addConverter(int pair)
+{
+    const ConverterLayout &layout = converterLayouts[pair];
+    const QPoint at = layout.corner;
+    radios_[2 * pair] = addRadio(layout.names[0], layout.captions[0], QRect(at, QSize(241, 17)), false);
+    radios_[2 * pair + 1] =
+        addRadio(layout.names[1], layout.captions[1], QRect(at + QPoint(0, 24), QSize(241, 17)), true);
+
+    auto *entry = addBox(layout.entry, QRect(at + QPoint(24, 48), QSize(193, 31)));
+    entry->setMaxLength(entryLength);
+    // Text reaches an entry only through the character filter or by pasting: no input method
+    // composes past the filter and nothing is dropped in.
+    entry->setAttribute(Qt::WA_InputMethodEnabled, false);
+    entry->setAcceptDrops(false);
+    if (pair == KilosPair) setColours(entry, QPalette::Base, Qt::white, QPalette::Text, Qt::black);
+
+    auto *result = addBox(layout.result, QRect(at + QPoint(24, 88), QSize(193, 31)));
+    setColours(result, QPalette::Base, Qt::black, QPalette::Text, Qt::white);
+    // display1 takes typing, though its pair's next result overwrites it.
+    result->setReadOnly(pair != CentsPair);
+    converters_[pair] = {entry, result, allConversions[2 * pair]};
+}
+
+void ConversionsPage::chainTabOrder()
+{
     const Converter &kilos = converters_[KilosPair], &cents = converters_[CentsPair], &meters = converters_[MetersPair],
                     &fahr = converters_[FahrPair];
-    const std::array<QWidget *, 16> tabOrder{
+    const std::array<QWidget *, 16> order{
         kilos.entry,  kilos.result,  radios_[0], radios_[1],  radios_[2], radios_[3], cents.entry, cents.result,
         meters.entry, meters.result, fahr.entry, fahr.result, radios_[4], radios_[5], radios_[6],  radios_[7]};
-    for (std::size_t i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void ConversionsPage::connectHandlers()

@@ -43,6 +43,8 @@ private:
     };
 
     void buildLayout();
+    void addConverter(int pair);
+    void chainTabOrder();
     void connectHandlers();
     QRadioButton *addRadio(const char *name, const char *caption, const QRect &geometry, bool blue);
     QLineEdit *addBox(const char *name, const QRect &geometry);
