@@ -1,0 +1,243 @@
+#include "settings/configure_page.h"
+
+#include "base/guard.h"
+#include "context/app_context.h"
+#include "dates/date_texts.h"
+#include "settings/typed_limit_edit.h"
+#include "widgets/adjustor.h"
+#include "widgets/colour_combo_box.h"
+#include "widgets/fonts.h"
+#include "widgets/panel.h"
+#include "widgets/shape_control.h"
+#include "widgets/speed_button.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("Reminder Message");
+constexpr int kReminderTypedLimit = 46;
+
+const QColor kSilver(192, 192, 192);
+const QColor kYellow(255, 255, 0);
+const QColor kAqua(0, 255, 255);
+
+QColor schemeColour(ColourValue value)
+{
+    return resolveColour(value, QGuiApplication::palette());
+}
+
+template <typename W> W *placed(W *widget, const QString &name, const QRect &geometry)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QPalette withColours(QPalette palette, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours)
+{
+    for (const auto &[role, colour] : colours)
+        palette.setColor(role, colour);
+    return palette;
+}
+
+QRadioButton *colourTarget(const QString &name, const QString &caption, int top, QWidget *parent)
+{
+    auto *button = placed(new QRadioButton(caption, parent), name, QRect(8, top, 145, 17));
+    button->setAccessibleName(name);
+    return button;
+}
+
+} // namespace
+
+ConfigurePage::ConfigurePage(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(ctx)
+{
+    setObjectName(QStringLiteral("configurePage"));
+    confpan = new Panel(QStringLiteral("confpan"), this, kSilver, Panel::Bevel::None);
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(confpan);
+
+    buildMemoColour();
+    buildPreview();
+    buildColourList();
+    buildCalendar();
+    buildReminder();
+    buildSecret();
+    connectHandlers();
+    // The user's colour scheme changes for the whole application, which only the application hears.
+    qApp->installEventFilter(this);
+
+    // The adjustor gets its range and first position while the page is built, and announces it.
+    udder->setRange(10, 40);
+    udder->setSteps(1, 1);
+    udder->setPosition(10);
+}
+
+void ConfigurePage::buildMemoColour()
+{
+    GroupBox1 = placed(new QGroupBox(QStringLiteral("MemoColour"), confpan), QStringLiteral("GroupBox1"),
+                       QRect(16, 16, 265, 105));
+    GroupBox1->setFont(layoutFont(QStringLiteral("Times New Roman"), 19, Bold));
+    GroupBox1->setPalette(withColours(GroupBox1->palette(), {{QPalette::WindowText, Qt::black}}));
+    Backcolor = colourTarget(QStringLiteral("Backcolor"), QStringLiteral("BackGround"), 32, GroupBox1);
+    fontcolor = colourTarget(QStringLiteral("fontcolor"), QStringLiteral("TextColour"), 72, GroupBox1);
+    udder = placed(new Adjustor(GroupBox1), QStringLiteral("udder"), QRect(144, 44, 65, 37));
+    udder->setToolTip(QStringLiteral("Memo Text Size"));
+    udder->setAccessibleName(QStringLiteral("udder"));
+}
+
+void ConfigurePage::buildPreview()
+{
+    showme = placed(new ShapeControl(confpan), QStringLiteral("showme"), QRect(301, 16, 100, 129));
+    showme->setCaption(QStringLiteral("Memo text "));
+    showme->setCaptionFont(layoutFont(QStringLiteral("Arial Black"), 11));
+    showme->setCaptionAngle(50);
+    showme->setCaptionPosY(51);
+    showme->setMultiLine(true);
+    paintPreview();
+}
+
+void ConfigurePage::buildColourList()
+{
+    colours = placed(new ColourComboBox(confpan), QStringLiteral("colours"), QRect(16, 128, 265, 30));
+    colours->setFont(layoutFont(QStringLiteral("Times New Roman"), 19, Bold));
+    colours->setPalette(withColours(colours->palette(), {{QPalette::Button, kSilver},
+                                                         {QPalette::Base, kSilver},
+                                                         {QPalette::ButtonText, Qt::black},
+                                                         {QPalette::Text, Qt::black}}));
+    colours->setFocusControl(Backcolor);
+    colours->setAccessibleName(QStringLiteral("colours"));
+}
+
+void ConfigurePage::buildCalendar()
+{
+    zorrel = placed(new QCalendarWidget(confpan), QStringLiteral("zorrel"), QRect(16, 177, 232, 203));
+    zorrel->setToolTip(hintText({QStringLiteral("Choose your Reminder"), QStringLiteral("Date here")}));
+    zorrel->setAccessibleName(QStringLiteral("zorrel"));
+    zorrel->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    zorrel->setFont(layoutFont(QStringLiteral("Arial"), 15, Bold));
+    QTextCharFormat days;
+    days.setForeground(kYellow);
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        zorrel->setWeekdayTextFormat(Qt::DayOfWeek(day), days);
+    QTextCharFormat headers;
+    headers.setForeground(Qt::black);
+    zorrel->setHeaderTextFormat(headers);
+    colourCalendar();
+    zorrel->resize(zorrel->sizeHint());
+}
+
+// As the platform's month calendar colours its parts: the month's days on black in yellow, the
+// neighbouring months' days in aqua, the title on the tooltip background in black, and the headers
+// (day names, week numbers) on the silver background. The title follows the user's scheme.
+void ConfigurePage::colourCalendar()
+{
+    QPalette palette = withColours(zorrel->palette(), {{QPalette::Window, kSilver},
+                                                       {QPalette::AlternateBase, kSilver},
+                                                       {QPalette::Base, Qt::black},
+                                                       {QPalette::Text, kYellow},
+                                                       {QPalette::Highlight, schemeColour(SystemColour::InfoBk)},
+                                                       {QPalette::HighlightedText, Qt::black},
+                                                       {QPalette::ButtonText, Qt::black},
+                                                       {QPalette::WindowText, Qt::black}});
+    palette.setColor(QPalette::Disabled, QPalette::Text, kAqua);
+    zorrel->setPalette(palette);
+}
+
+void ConfigurePage::buildReminder()
+{
+    datehold = placed(new QLineEdit(confpan), QStringLiteral("datehold"), QRect(16, 402, 105, 31));
+    datehold->setReadOnly(true);
+    datehold->setFont(layoutFont(QStringLiteral("Arial Black"), 16));
+    datehold->setAccessibleName(QStringLiteral("datehold"));
+
+    Reminder =
+        placed(new TypedLimitEdit(kReminderTypedLimit, confpan), QStringLiteral("Reminder"), QRect(128, 402, 537, 31));
+    Reminder->setText(kPlaceholder);
+    Reminder->setToolTip(hintText({QStringLiteral("Type your Reminder"), QStringLiteral("Message here")}));
+    Reminder->setFont(layoutFont(QStringLiteral("Arial Black"), 16));
+    Reminder->setPalette(withColours(Reminder->palette(), {{QPalette::Base, Qt::white}, {QPalette::Text, Qt::black}}));
+    Reminder->setAccessibleName(QStringLiteral("Reminder"));
+}
+
+void ConfigurePage::buildSecret()
+{
+    secret = placed(new QPlainTextEdit(confpan), QStringLiteral("secret"), QRect(520, 8, 489, 153));
+    secret->hide();
+}
+
+void ConfigurePage::connectHandlers()
+{
+    Platform &platform = ctx_.platform;
+    connectGuarded(platform, colours, &ColourComboBox::clicked, this, [this] { coloursClick(); });
+    connectGuarded(platform, udder, &Adjustor::adjusted, this, [this](int position) { udderAdjust(position); });
+    connectGuarded(platform, zorrel, &QCalendarWidget::clicked, this, [this](QDate) { zorrelClick(); });
+    connectGuarded(platform, Reminder, &TypedLimitEdit::clicked, this, [this] { ReminderClick(); });
+}
+
+void ConfigurePage::showAppearance(ColourValue background, ColourValue text)
+{
+    previewBackground_ = background;
+    previewText_ = text;
+    paintPreview();
+}
+
+void ConfigurePage::clearReminder()
+{
+    Reminder->clear();
+    datehold->clear();
+}
+
+void ConfigurePage::coloursClick()
+{
+    const ColourValue colour = colours->selectedColour();
+    if (Backcolor->isChecked()) {
+        previewBackground_ = colour;
+        paintPreview();
+        emit backgroundChosen(colour);
+    }
+    if (fontcolor->isChecked()) {
+        previewText_ = colour;
+        paintPreview();
+        emit textColourChosen(colour);
+    }
+}
+
+void ConfigurePage::udderAdjust(int position)
+{
+    emit textSizeAdjusted(position);
+}
+
+void ConfigurePage::zorrelClick()
+{
+    ctx_.play(Sound::Click);
+    const QDate chosen = zorrel->selectedDate();
+    datehold->setText(shortDateText(encodeDate(chosen.year(), chosen.month(), chosen.day()), ctx_.region()));
+}
+
+void ConfigurePage::ReminderClick()
+{
+    if (Reminder->text() == kPlaceholder) Reminder->clear();
+}
+
+void ConfigurePage::paintPreview()
+{
+    showme->setBrushColor(schemeColour(previewBackground_));
+    showme->setCaptionColor(schemeColour(previewText_));
+}
+
+bool ConfigurePage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+        paintPreview();
+        colourCalendar();
+    }
+    return QWidget::eventFilter(watched, event);
+}

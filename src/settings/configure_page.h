@@ -1,0 +1,73 @@
+#pragma once
+// The Configure page: the memo colours and text size with their diamond preview above, the reminder
+// date and message below, and the hidden holder of the settings file's lines. The memos belong to
+// the window, so the page announces each choice and the window applies it.
+
+#include "base/colour_value.h"
+
+#include <QWidget>
+
+class Adjustor;
+class AppContext;
+class ColourComboBox;
+class Panel;
+class QCalendarWidget;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class ShapeControl;
+class TypedLimitEdit;
+
+class ConfigurePage : public QWidget {
+    Q_OBJECT
+public:
+    ConfigurePage(AppContext &ctx, QWidget *parent);
+
+    // The preview's fill and caption colour, as the settings give them at start-up.
+    void showAppearance(ColourValue background, ColourValue text);
+    // Deletes the reminder: the message, then the date.
+    void clearReminder();
+
+    Panel *confpan;
+    QGroupBox *GroupBox1;
+    QRadioButton *Backcolor;
+    QRadioButton *fontcolor;
+    Adjustor *udder;
+    ShapeControl *showme;
+    ColourComboBox *colours;
+    QCalendarWidget *zorrel;
+    QLineEdit *datehold;
+    TypedLimitEdit *Reminder;
+    QPlainTextEdit *secret;
+
+signals:
+    void backgroundChosen(ColourValue colour);
+    void textColourChosen(ColourValue colour);
+    void textSizeAdjusted(int points);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildMemoColour();
+    void buildPreview();
+    void buildColourList();
+    void buildCalendar();
+    void colourCalendar();
+    void buildReminder();
+    void buildSecret();
+    void connectHandlers();
+
+    void coloursClick();
+    void udderAdjust(int position);
+    void zorrelClick();
+    void ReminderClick();
+
+    void paintPreview();
+
+    AppContext &ctx_;
+    // Kept as colour values, so system colours follow a change of the user's scheme.
+    ColourValue previewBackground_ = plainColour(255, 255, 255);
+    ColourValue previewText_ = SystemColour::WindowText;
+};

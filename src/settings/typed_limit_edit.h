@@ -1,0 +1,24 @@
+#pragma once
+// A single-line entry whose length limit binds what the user types, pastes or drops, never a text
+// the program sets: a longer stored text is shown and kept whole, and may only shrink by editing.
+// clicked() follows a left-button click into it.
+
+#include <QLineEdit>
+
+class TypedLimitEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    TypedLimitEdit(int typedLimit, QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void keepToLimit(const QString &edited);
+
+    int typedLimit_;
+    QString previous_;
+};
