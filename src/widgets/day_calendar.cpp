@@ -17,14 +17,16 @@ constexpr int arrowMargin = 6;      // between the band's ends and the outer arr
 constexpr int clickSlack = 3;       // a release this close to the press still selects the day
 
 // The raised 3D frame of the day-name bar and the day cells.
-void drawRaised(QPainter &painter, const QRect &rect) {
+void drawRaised(QPainter &painter, const QRect &rect)
+{
     QPalette frame;
     frame.setColor(QPalette::Light, Qt::white);
     frame.setColor(QPalette::Dark, QColor(128, 128, 128));
     qDrawShadePanel(&painter, rect, frame, false, 1);
 }
 
-QPolygonF triangle(const QPointF &tip, qreal size, int direction) {
+QPolygonF triangle(const QPointF &tip, qreal size, int direction)
+{
     const QPointF back(tip.x() - direction * size, tip.y());
     return QPolygonF{tip, back + QPointF(0, -size), back + QPointF(0, size)};
 }
@@ -32,33 +34,35 @@ QPolygonF triangle(const QPointF &tip, qreal size, int direction) {
 } // namespace
 
 DayCalendar::DayCalendar(const QDate &today, QWidget *parent)
-    : QWidget(parent), model_(today), writtenDay_(quint16(today.day())),
-      writtenMonth_(quint16(today.month())), writtenYear_(quint16(today.year())), monthList_(new QMenu(this)),
-      yearList_(new QMenu(this)) {
+    : QWidget(parent), model_(today), writtenDay_(quint16(today.day())), writtenMonth_(quint16(today.month())),
+      writtenYear_(quint16(today.year())), monthList_(new QMenu(this)), yearList_(new QMenu(this))
+{
     setFocusPolicy(Qt::StrongFocus);
     monthList_->setObjectName(QStringLiteral("monthList"));
     yearList_->setObjectName(QStringLiteral("yearList"));
     for (int month = 1; month <= 12; ++month)
         monthList_->addAction(DayCalendarModel::monthName(month))->setData(month);
-    connect(monthList_, &QMenu::triggered, this,
-            [this](QAction *entry) { chooseMonth(entry->data().toInt()); });
-    connect(yearList_, &QMenu::triggered, this,
-            [this](QAction *entry) { chooseYear(entry->data().toInt()); });
+    connect(monthList_, &QMenu::triggered, this, [this](QAction *entry) { chooseMonth(entry->data().toInt()); });
+    connect(yearList_, &QMenu::triggered, this, [this](QAction *entry) { chooseYear(entry->data().toInt()); });
 }
 
-void DayCalendar::setDay(quint16 day) {
+void DayCalendar::setDay(quint16 day)
+{
     write(writtenYear_, writtenMonth_, day, writtenDay_, day);
 }
 
-void DayCalendar::setMonth(quint16 month) {
+void DayCalendar::setMonth(quint16 month)
+{
     write(writtenYear_, month, writtenDay_, writtenMonth_, month);
 }
 
-void DayCalendar::setYear(quint16 year) {
+void DayCalendar::setYear(quint16 year)
+{
     write(year, writtenMonth_, writtenDay_, writtenYear_, year);
 }
 
-void DayCalendar::write(int year, int month, int day, quint16 &writtenPart, quint16 value) {
+void DayCalendar::write(int year, int month, int day, quint16 &writtenPart, quint16 value)
+{
     if (!DayCalendarModel::isValid(year, month, day)) {
         if (invalidDate_) invalidDate_();
         return;
@@ -68,29 +72,34 @@ void DayCalendar::write(int year, int month, int day, quint16 &writtenPart, quin
     update();
 }
 
-void DayCalendar::setBackground(const QImage &picture) {
+void DayCalendar::setBackground(const QImage &picture)
+{
     background_ = picture;
     update();
 }
 
-void DayCalendar::setDayFont(const QFont &font) {
+void DayCalendar::setDayFont(const QFont &font)
+{
     dayFont_ = font;
     update();
 }
 
 // Geometry -----------------------------------------------------------------------------------------
 
-QRect DayCalendar::inner() const {
+QRect DayCalendar::inner() const
+{
     return rect().adjusted(1, 1, -1, -1);
 }
 
-QRect DayCalendar::titleRect() const {
+QRect DayCalendar::titleRect() const
+{
     const QRect area = inner();
     const int height = qMax(fontMetrics().height() + 16, area.height() / 10);
     return {area.left(), area.top(), area.width(), height};
 }
 
-QRect DayCalendar::arrowRect(Part arrow) const {
+QRect DayCalendar::arrowRect(Part arrow) const
+{
     const QRect title = titleRect();
     const int side = title.height();
     const int left = title.left() + arrowMargin;
@@ -109,35 +118,36 @@ QRect DayCalendar::arrowRect(Part arrow) const {
     }
 }
 
-QRect DayCalendar::monthNameRect() const {
+QRect DayCalendar::monthNameRect() const
+{
     const QFontMetrics metrics = fontMetrics();
     const QString monthText = DayCalendarModel::monthName(month());
     const int width = metrics.horizontalAdvance(monthText + QLatin1Char(' ') + QString::number(year()));
     const QRect title = titleRect();
     const int textHeight = metrics.height() + 6;
-    return {title.center().x() - width / 2, title.center().y() - textHeight / 2,
-            metrics.horizontalAdvance(monthText), textHeight};
+    return {title.center().x() - width / 2, title.center().y() - textHeight / 2, metrics.horizontalAdvance(monthText),
+            textHeight};
 }
 
-QRect DayCalendar::yearNameRect() const {
+QRect DayCalendar::yearNameRect() const
+{
     const QRect monthRect = monthNameRect();
     const int left = monthRect.right() + 1 + fontMetrics().horizontalAdvance(QLatin1Char(' '));
-    return {left, monthRect.top(), fontMetrics().horizontalAdvance(QString::number(year())),
-            monthRect.height()};
+    return {left, monthRect.top(), fontMetrics().horizontalAdvance(QString::number(year())), monthRect.height()};
 }
 
-QRect DayCalendar::dayBarRect() const {
+QRect DayCalendar::dayBarRect() const
+{
     const QRect title = titleRect();
     const int height = qMax(QFontMetrics(dayFont_).height() + 10, inner().height() / 13);
     return {title.left(), title.bottom() + 1, title.width(), height};
 }
 
-QRect DayCalendar::cellRect(int row, int column) const {
+QRect DayCalendar::cellRect(int row, int column) const
+{
     const QRect bar = dayBarRect();
     const QRect grid(bar.left(), bar.bottom() + 1, bar.width(), inner().bottom() - bar.bottom());
-    const auto edge = [](int start, int length, int index, int parts) {
-        return start + index * length / parts;
-    };
+    const auto edge = [](int start, int length, int index, int parts) { return start + index * length / parts; };
     const int left = edge(grid.left(), grid.width(), column, DayCalendarModel::Columns);
     const int right = edge(grid.left(), grid.width(), column + 1, DayCalendarModel::Columns);
     const int top = edge(grid.top(), grid.height(), row, DayCalendarModel::Rows);
@@ -145,7 +155,8 @@ QRect DayCalendar::cellRect(int row, int column) const {
     return {left, top, right - left, bottom - top};
 }
 
-QRect DayCalendar::partRect(Part part) const {
+QRect DayCalendar::partRect(Part part) const
+{
     switch (part) {
     case Part::MonthName:
         return monthNameRect();
@@ -162,14 +173,16 @@ QRect DayCalendar::partRect(Part part) const {
     }
 }
 
-QRect DayCalendar::dayRect(const QDate &date) const {
+QRect DayCalendar::dayRect(const QDate &date) const
+{
     for (int row = 0; row < DayCalendarModel::Rows; ++row)
         for (int column = 0; column < DayCalendarModel::Columns; ++column)
             if (model_.dateAt(row, column) == date && !date.isNull()) return cellRect(row, column);
     return {};
 }
 
-DayCalendar::Hit DayCalendar::hitAt(const QPoint &pos) const {
+DayCalendar::Hit DayCalendar::hitAt(const QPoint &pos) const
+{
     for (Part arrow : {Part::PreviousYear, Part::PreviousMonth, Part::NextMonth, Part::NextYear})
         if (arrowRect(arrow).contains(pos)) return {arrow, {}};
     if (monthNameRect().contains(pos)) return {Part::MonthName, {}};
@@ -185,7 +198,8 @@ DayCalendar::Hit DayCalendar::hitAt(const QPoint &pos) const {
 
 // Painting -----------------------------------------------------------------------------------------
 
-void DayCalendar::paintEvent(QPaintEvent *) {
+void DayCalendar::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -204,7 +218,8 @@ void DayCalendar::paintEvent(QPaintEvent *) {
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void DayCalendar::paintTitle(QPainter &painter) const {
+void DayCalendar::paintTitle(QPainter &painter) const
+{
     painter.setFont(font());
     painter.setPen(textColour);
     painter.drawText(monthNameRect(), Qt::AlignCenter, DayCalendarModel::monthName(month()));
@@ -213,7 +228,8 @@ void DayCalendar::paintTitle(QPainter &painter) const {
         paintArrow(painter, arrow);
 }
 
-void DayCalendar::paintArrow(QPainter &painter, Part arrow) const {
+void DayCalendar::paintArrow(QPainter &painter, Part arrow) const
+{
     const QRectF box = arrowRect(arrow);
     const int direction = arrow == Part::PreviousYear || arrow == Part::PreviousMonth ? -1 : 1;
     const bool twice = arrow == Part::PreviousYear || arrow == Part::NextYear;
@@ -229,7 +245,8 @@ void DayCalendar::paintArrow(QPainter &painter, Part arrow) const {
     painter.drawPolygon(triangle(centre + QPointF(direction * size, 0), size, direction));
 }
 
-void DayCalendar::paintDayBar(QPainter &painter) const {
+void DayCalendar::paintDayBar(QPainter &painter) const
+{
     const QRect bar = dayBarRect();
     painter.fillRect(bar, silver);
     drawRaised(painter, bar);
@@ -242,7 +259,8 @@ void DayCalendar::paintDayBar(QPainter &painter) const {
     }
 }
 
-void DayCalendar::paintCell(QPainter &painter, int row, int column) const {
+void DayCalendar::paintCell(QPainter &painter, int row, int column) const
+{
     const QDate date = model_.dateAt(row, column);
     if (date.isNull()) return;
     const QRect frame = cellRect(row, column).adjusted(1, 1, -1, -1);
@@ -258,7 +276,8 @@ void DayCalendar::paintCell(QPainter &painter, int row, int column) const {
 
 // The user's moves ---------------------------------------------------------------------------------
 
-void DayCalendar::mousePressEvent(QMouseEvent *event) {
+void DayCalendar::mousePressEvent(QMouseEvent *event)
+{
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     const QPoint pos = event->position().toPoint();
     const Hit hit = hitAt(pos);
@@ -270,14 +289,16 @@ void DayCalendar::mousePressEvent(QMouseEvent *event) {
     }
 }
 
-void DayCalendar::mouseReleaseEvent(QMouseEvent *event) {
+void DayCalendar::mouseReleaseEvent(QMouseEvent *event)
+{
     if (event->button() != Qt::LeftButton || !dayPressedAt_) return QWidget::mouseReleaseEvent(event);
     const QPoint moved = event->position().toPoint() - *dayPressedAt_;
     dayPressedAt_.reset();
     if (qAbs(moved.x()) <= clickSlack && qAbs(moved.y()) <= clickSlack) emit daySelected();
 }
 
-void DayCalendar::keyPressEvent(QKeyEvent *event) {
+void DayCalendar::keyPressEvent(QKeyEvent *event)
+{
     switch (event->key()) {
     case Qt::Key_Left:
         return moveTo(model_.movedByDays(-1));
@@ -296,7 +317,8 @@ void DayCalendar::keyPressEvent(QKeyEvent *event) {
     }
 }
 
-void DayCalendar::act(Part part) {
+void DayCalendar::act(Part part)
+{
     switch (part) {
     case Part::PreviousYear:
         return moveTo(model_.movedByYears(-1));
@@ -317,7 +339,8 @@ void DayCalendar::act(Part part) {
     }
 }
 
-void DayCalendar::moveTo(const QDate &date) {
+void DayCalendar::moveTo(const QDate &date)
+{
     if (date.isNull()) return;
     const QDate before = model_.date();
     model_.setDate(date);
@@ -326,7 +349,8 @@ void DayCalendar::moveTo(const QDate &date) {
     if (date.year() != before.year()) emit yearChanged();
 }
 
-void DayCalendar::openYearList() {
+void DayCalendar::openYearList()
+{
     yearList_->clear();
     for (int year : model_.yearChoices())
         yearList_->addAction(QString::number(year))->setData(year);
@@ -335,13 +359,15 @@ void DayCalendar::openYearList() {
 }
 
 // The lists report their choice even when it is the value on show.
-void DayCalendar::chooseMonth(int month) {
+void DayCalendar::chooseMonth(int month)
+{
     model_.setDate(model_.inMonth(month));
     update();
     emit monthChanged();
 }
 
-void DayCalendar::chooseYear(int year) {
+void DayCalendar::chooseYear(int year)
+{
     model_.setDate(model_.inYear(year));
     update();
     emit yearChanged();

@@ -37,17 +37,7 @@ public:
     void setDayFont(const QFont &font);
 
     // Where the parts are drawn, for whoever needs to point at them.
-    enum class Part {
-        Nothing,
-        PreviousYear,
-        PreviousMonth,
-        NextMonth,
-        NextYear,
-        MonthName,
-        YearName,
-        Title,
-        DayBar
-    };
+    enum class Part { Nothing, PreviousYear, PreviousMonth, NextMonth, NextYear, MonthName, YearName, Title, DayBar };
     QRect partRect(Part part) const;
     QRect dayRect(const QDate &date) const; // empty when the date is not in the grid on show
 

@@ -8,74 +8,89 @@ constexpr int lastYear = 9999;
 
 } // namespace
 
-QDate DayCalendarModel::firstDate() {
+QDate DayCalendarModel::firstDate()
+{
     return QDate(1, 1, 1);
 }
 
-QDate DayCalendarModel::lastDate() {
+QDate DayCalendarModel::lastDate()
+{
     return QDate(lastYear, 12, 31);
 }
 
-bool DayCalendarModel::inRange(const QDate &date) {
+bool DayCalendarModel::inRange(const QDate &date)
+{
     return date.isValid() && date >= firstDate() && date <= lastDate();
 }
 
-bool DayCalendarModel::isValid(int year, int month, int day) {
+bool DayCalendarModel::isValid(int year, int month, int day)
+{
     return year >= 1 && year <= lastYear && QDate::isValid(year, month, day);
 }
 
-QString DayCalendarModel::dayName(int column) {
+QString DayCalendarModel::dayName(int column)
+{
     static const QStringList names{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     return names.value(column);
 }
 
-QString DayCalendarModel::monthName(int month) {
-    static const QStringList names{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+QString DayCalendarModel::monthName(int month)
+{
+    static const QStringList names{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     return names.value(month - 1);
 }
 
-bool DayCalendarModel::isWeekend(int column) {
+bool DayCalendarModel::isWeekend(int column)
+{
     return column == 0 || column == Columns - 1;
 }
 
-QDate DayCalendarModel::gridStart() const {
+QDate DayCalendarModel::gridStart() const
+{
     // The 1st stands in the first row, under its own weekday; QDate counts Monday 1 .. Sunday 7.
     const QDate first(date_.year(), date_.month(), 1);
     return first.addDays(-(first.dayOfWeek() % 7));
 }
 
-QDate DayCalendarModel::dateAt(int row, int column) const {
+QDate DayCalendarModel::dateAt(int row, int column) const
+{
     return checked(gridStart().addDays(row * Columns + column));
 }
 
-bool DayCalendarModel::isShownMonth(const QDate &date) const {
+bool DayCalendarModel::isShownMonth(const QDate &date) const
+{
     return date.year() == date_.year() && date.month() == date_.month();
 }
 
-QDate DayCalendarModel::movedByDays(int days) const {
+QDate DayCalendarModel::movedByDays(int days) const
+{
     return checked(date_.addDays(days));
 }
 
-QDate DayCalendarModel::movedByMonths(int months) const {
+QDate DayCalendarModel::movedByMonths(int months) const
+{
     return checked(date_.addMonths(months));
 }
 
-QDate DayCalendarModel::movedByYears(int years) const {
+QDate DayCalendarModel::movedByYears(int years) const
+{
     return inYear(date_.year() + years);
 }
 
-QDate DayCalendarModel::inMonth(int month) const {
+QDate DayCalendarModel::inMonth(int month) const
+{
     return checked(QDate(date_.year(), month, 1));
 }
 
-QDate DayCalendarModel::inYear(int year) const {
+QDate DayCalendarModel::inYear(int year) const
+{
     const bool leapDay = date_.month() == 2 && date_.day() == 29;
     if (year < 1 || year > lastYear) return {};
     return QDate(year, date_.month(), leapDay ? 28 : date_.day());
 }
 
-QList<int> DayCalendarModel::yearChoices() const {
+QList<int> DayCalendarModel::yearChoices() const
+{
     QList<int> years;
     for (int year = date_.year() - 4; year <= date_.year() + 5; ++year)
         if (year >= 1 && year <= lastYear) years.append(year);

@@ -4,21 +4,25 @@
 #include <QPainter>
 #include <QPainterPath>
 
-GradLabel::GradLabel(QWidget *parent) : QWidget(parent) {
+GradLabel::GradLabel(QWidget *parent) : QWidget(parent)
+{
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void GradLabel::setCaption(const QString &caption) {
+void GradLabel::setCaption(const QString &caption)
+{
     caption_ = caption;
     update();
 }
 
-void GradLabel::setTexture(const QImage &texture) {
+void GradLabel::setTexture(const QImage &texture)
+{
     texture_ = texture;
     update();
 }
 
-void GradLabel::paintEvent(QPaintEvent *) {
+void GradLabel::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath letters;
@@ -29,14 +33,15 @@ void GradLabel::paintEvent(QPaintEvent *) {
     painter.drawPath(letters);
 }
 
-void GradLabel::mousePressEvent(QMouseEvent *event) {
+void GradLabel::mousePressEvent(QMouseEvent *event)
+{
     pressed_ = event->button() == Qt::LeftButton;
     QWidget::mousePressEvent(event);
 }
 
-void GradLabel::mouseReleaseEvent(QMouseEvent *event) {
-    const bool click =
-        pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+void GradLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click) emit clicked();
 }

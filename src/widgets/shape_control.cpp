@@ -4,70 +4,79 @@
 
 namespace {
 
-int textFlags(bool multiLine) {
+int textFlags(bool multiLine)
+{
     return Qt::AlignCenter | (multiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
 }
 
 } // namespace
 
-ShapeControl::ShapeControl(QWidget *parent) : QWidget(parent) {
+ShapeControl::ShapeControl(QWidget *parent) : QWidget(parent)
+{
     setAttribute(Qt::WA_TranslucentBackground);
     captionFont_ = font();
 }
 
-void ShapeControl::setBrushColor(const QColor &colour) {
+void ShapeControl::setBrushColor(const QColor &colour)
+{
     brush_ = colour;
     update();
 }
 
-void ShapeControl::setCaption(const QString &caption) {
+void ShapeControl::setCaption(const QString &caption)
+{
     caption_ = caption;
     update();
 }
 
-void ShapeControl::setCaptionFont(const QFont &font) {
+void ShapeControl::setCaptionFont(const QFont &font)
+{
     captionFont_ = font;
     update();
 }
 
-void ShapeControl::setCaptionColor(const QColor &colour) {
+void ShapeControl::setCaptionColor(const QColor &colour)
+{
     captionColour_ = colour;
     update();
 }
 
-void ShapeControl::setCaptionAngle(int degrees) {
+void ShapeControl::setCaptionAngle(int degrees)
+{
     angle_ = degrees;
     update();
 }
 
-void ShapeControl::setCaptionPosY(int y) {
+void ShapeControl::setCaptionPosY(int y)
+{
     posY_ = y;
     update();
 }
 
-void ShapeControl::setMultiLine(bool multiLine) {
+void ShapeControl::setMultiLine(bool multiLine)
+{
     multiLine_ = multiLine;
     update();
 }
 
 // Several lines wrap within the diamond's inscribed rectangle, half the shape's width; one line may
 // use the full width across the middle.
-QRectF ShapeControl::captionBox() const {
+QRectF ShapeControl::captionBox() const
+{
     const qreal boxWidth = multiLine_ ? width() / 2.0 : width();
     const QRectF bounds =
-        QFontMetricsF(captionFont_)
-            .boundingRect(QRectF(0, 0, boxWidth, height()), textFlags(multiLine_), caption_);
+        QFontMetricsF(captionFont_).boundingRect(QRectF(0, 0, boxWidth, height()), textFlags(multiLine_), caption_);
     const qreal top = posY_ ? *posY_ : (height() - bounds.height()) / 2;
     return {(width() - boxWidth) / 2, top, boxWidth, bounds.height()};
 }
 
-void ShapeControl::paintEvent(QPaintEvent *) {
+void ShapeControl::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const QPolygonF diamond{QPointF(area.center().x(), area.top()), QPointF(area.right(), area.center().y()),
-                            QPointF(area.center().x(), area.bottom()),
-                            QPointF(area.left(), area.center().y())};
+                            QPointF(area.center().x(), area.bottom()), QPointF(area.left(), area.center().y())};
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(brush_);
     painter.drawPolygon(diamond);

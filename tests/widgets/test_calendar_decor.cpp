@@ -20,13 +20,15 @@ private slots:
 
 namespace {
 
-QColor at(QWidget &widget, int x, int y) {
+QColor at(QWidget &widget, int x, int y)
+{
     return widget.grab().toImage().pixelColor(x, y);
 }
 
 } // namespace
 
-void TestCalendarDecor::diamondIsFilledWithItsBrush() {
+void TestCalendarDecor::diamondIsFilledWithItsBrush()
+{
     ShapeControl shape;
     shape.resize(57, 25);
     shape.setBrushColor(QColor(255, 255, 0));
@@ -37,7 +39,8 @@ void TestCalendarDecor::diamondIsFilledWithItsBrush() {
     QCOMPARE(at(shape, 10, 12), QColor(Qt::white));
 }
 
-void TestCalendarDecor::captionIsDrawnInItsColour() {
+void TestCalendarDecor::captionIsDrawnInItsColour()
+{
     ShapeControl shape;
     shape.resize(100, 129);
     shape.setBrushColor(Qt::white);
@@ -58,7 +61,8 @@ void TestCalendarDecor::captionIsDrawnInItsColour() {
     QVERIFY(hasRed());
 }
 
-void TestCalendarDecor::titleLettersAreOutlinedAndFilled() {
+void TestCalendarDecor::titleLettersAreOutlinedAndFilled()
+{
     GradLabel label;
     label.resize(300, 60);
     QFont font(QStringLiteral("Liberation Sans"));
@@ -83,14 +87,16 @@ void TestCalendarDecor::titleLettersAreOutlinedAndFilled() {
     QVERIFY2(QRegularExpression(QStringLiteral("^o+t+o+$")).match(run).hasMatch(), qPrintable(run));
 }
 
-void TestCalendarDecor::titleRaisesClickedOnLeftClick_data() {
+void TestCalendarDecor::titleRaisesClickedOnLeftClick_data()
+{
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<int>("clicks");
     QTest::newRow("left") << Qt::LeftButton << 1;
     QTest::newRow("right") << Qt::RightButton << 0;
 }
 
-void TestCalendarDecor::titleRaisesClickedOnLeftClick() {
+void TestCalendarDecor::titleRaisesClickedOnLeftClick()
+{
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, clicks);
     GradLabel label;

@@ -14,7 +14,8 @@ namespace {
 // The calendar's events in the order they came.
 struct EventLog {
     QStringList events;
-    explicit EventLog(DayCalendar &calendar) {
+    explicit EventLog(DayCalendar &calendar)
+    {
         QObject::connect(&calendar, &DayCalendar::daySelected, [this] { events << "day"; });
         QObject::connect(&calendar, &DayCalendar::monthChanged, [this] { events << "month"; });
         QObject::connect(&calendar, &DayCalendar::yearChanged, [this] { events << "year"; });
@@ -26,7 +27,8 @@ struct ShownCalendar {
     EventLog log{calendar};
     int refusals = 0;
 
-    explicit ShownCalendar(const QDate &today) : calendar(today) {
+    explicit ShownCalendar(const QDate &today) : calendar(today)
+    {
         calendar.setInvalidDateHandler([this] { ++refusals; });
         calendar.resize(678, 496);
         calendar.show();
@@ -34,27 +36,27 @@ struct ShownCalendar {
         QVERIFY(QTest::qWaitForWindowExposed(&calendar));
     }
     QDate date() const { return QDate(calendar.year(), calendar.month(), calendar.day()); }
-    void click(Part part) {
-        QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.partRect(part).center());
-    }
-    QMenu *openList(Part part, const char *name) {
+    void click(Part part) { QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.partRect(part).center()); }
+    QMenu *openList(Part part, const char *name)
+    {
         click(part);
         auto *list = calendar.findChild<QMenu *>(name);
         return list && list->isVisible() ? list : nullptr;
     }
 };
 
-QStringList entries(const QMenu *list) {
+QStringList entries(const QMenu *list)
+{
     QStringList texts;
     for (const QAction *entry : list->actions())
         texts << entry->text();
     return texts;
 }
 
-void choose(QMenu *list, const QString &text) {
+void choose(QMenu *list, const QString &text)
+{
     for (QAction *entry : list->actions())
-        if (entry->text() == text)
-            QTest::mouseClick(list, Qt::LeftButton, {}, list->actionGeometry(entry).center());
+        if (entry->text() == text) QTest::mouseClick(list, Qt::LeftButton, {}, list->actionGeometry(entry).center());
 }
 
 } // namespace
@@ -98,7 +100,8 @@ private slots:
 
 // ---- the grid and its moves, without a widget ----
 
-void TestDayCalendar::gridFromSunday_data() {
+void TestDayCalendar::gridFromSunday_data()
+{
     QTest::addColumn<QDate>("month");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
@@ -115,7 +118,8 @@ void TestDayCalendar::gridFromSunday_data() {
     QTest::newRow("Dec 9999: nothing after") << QDate(9999, 12, 9) << 4 << 6 << QDate();
 }
 
-void TestDayCalendar::gridFromSunday() {
+void TestDayCalendar::gridFromSunday()
+{
     QFETCH(QDate, month);
     QFETCH(int, row);
     QFETCH(int, column);
@@ -123,7 +127,8 @@ void TestDayCalendar::gridFromSunday() {
     QCOMPARE(DayCalendarModel(month).dateAt(row, column), expected);
 }
 
-void TestDayCalendar::moves_data() {
+void TestDayCalendar::moves_data()
+{
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QString>("move");
     QTest::addColumn<int>("amount");
@@ -144,7 +149,8 @@ void TestDayCalendar::moves_data() {
     QTest::newRow("into year 1") << QDate(2, 1, 1) << "days" << -1 << QDate(1, 12, 31);
 }
 
-void TestDayCalendar::moves() {
+void TestDayCalendar::moves()
+{
     QFETCH(QDate, from);
     QFETCH(QString, move);
     QFETCH(int, amount);
@@ -158,7 +164,8 @@ void TestDayCalendar::moves() {
     QCOMPARE(moved, expected);
 }
 
-void TestDayCalendar::yearChoices_data() {
+void TestDayCalendar::yearChoices_data()
+{
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
@@ -168,7 +175,8 @@ void TestDayCalendar::yearChoices_data() {
     QTest::newRow("9998") << 9998 << 9994 << 9999;
 }
 
-void TestDayCalendar::yearChoices() {
+void TestDayCalendar::yearChoices()
+{
     QFETCH(int, year);
     QFETCH(int, first);
     QFETCH(int, last);
@@ -180,17 +188,16 @@ void TestDayCalendar::yearChoices() {
 
 // ---- writing the date ----
 
-void TestDayCalendar::writeCombinesLastWrittenParts_data() {
+void TestDayCalendar::writeCombinesLastWrittenParts_data()
+{
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("part");
     QTest::addColumn<int>("value");
     QTest::addColumn<QDate>("expected");
     QTest::addColumn<bool>("refused");
 
-    QTest::newRow("year onto 29 Feb, common")
-        << QDate(2012, 2, 29) << "year" << 2013 << QDate(2012, 2, 29) << true;
-    QTest::newRow("year onto 29 Feb, leap")
-        << QDate(2012, 2, 29) << "year" << 2016 << QDate(2016, 2, 29) << false;
+    QTest::newRow("year onto 29 Feb, common") << QDate(2012, 2, 29) << "year" << 2013 << QDate(2012, 2, 29) << true;
+    QTest::newRow("year onto 29 Feb, leap") << QDate(2012, 2, 29) << "year" << 2016 << QDate(2016, 2, 29) << false;
     QTest::newRow("year 0") << QDate(2010, 3, 5) << "year" << 0 << QDate(2010, 3, 5) << true;
     QTest::newRow("year 7") << QDate(2010, 6, 15) << "year" << 7 << QDate(7, 6, 15) << false;
     QTest::newRow("year 9999") << QDate(2010, 6, 15) << "year" << 9999 << QDate(9999, 6, 15) << false;
@@ -202,7 +209,8 @@ void TestDayCalendar::writeCombinesLastWrittenParts_data() {
     QTest::newRow("day 31 of March") << QDate(2010, 3, 5) << "day" << 31 << QDate(2010, 3, 31) << false;
 }
 
-void TestDayCalendar::writeCombinesLastWrittenParts() {
+void TestDayCalendar::writeCombinesLastWrittenParts()
+{
     QFETCH(QDate, today);
     QFETCH(QString, part);
     QFETCH(int, value);
@@ -217,7 +225,8 @@ void TestDayCalendar::writeCombinesLastWrittenParts() {
 }
 
 // Writes combine with the parts last written, neither with the month browsed to nor with a refused part.
-void TestDayCalendar::writeIgnoresTheMonthOnShow() {
+void TestDayCalendar::writeIgnoresTheMonthOnShow()
+{
     ShownCalendar shown(QDate(2010, 3, 31));
     QTest::keyClick(&shown.calendar, Qt::Key_PageUp);
     QCOMPARE(shown.date(), QDate(2010, 2, 28));
@@ -232,7 +241,8 @@ void TestDayCalendar::writeIgnoresTheMonthOnShow() {
     QCOMPARE(shown.date(), QDate(2010, 4, 30));
 }
 
-void TestDayCalendar::writingFiresNothing() {
+void TestDayCalendar::writingFiresNothing()
+{
     ShownCalendar shown(QDate(2010, 12, 31));
     QSignalSpy days(&shown.calendar, &DayCalendar::daySelected);
     QSignalSpy months(&shown.calendar, &DayCalendar::monthChanged);
@@ -246,7 +256,8 @@ void TestDayCalendar::writingFiresNothing() {
 
 // ---- the user's actions ----
 
-void TestDayCalendar::dayClickSelectsOnRelease_data() {
+void TestDayCalendar::dayClickSelectsOnRelease_data()
+{
     QTest::addColumn<QPoint>("drift");
     QTest::addColumn<bool>("selects");
 
@@ -257,7 +268,8 @@ void TestDayCalendar::dayClickSelectsOnRelease_data() {
     QTest::newRow("4 px up") << QPoint(0, -4) << false;
 }
 
-void TestDayCalendar::dayClickSelectsOnRelease() {
+void TestDayCalendar::dayClickSelectsOnRelease()
+{
     QFETCH(QPoint, drift);
     QFETCH(bool, selects);
     ShownCalendar shown(QDate(2010, 3, 5));
@@ -269,19 +281,20 @@ void TestDayCalendar::dayClickSelectsOnRelease() {
     QCOMPARE(shown.log.events, selects ? QStringList{"day"} : QStringList{});
 }
 
-void TestDayCalendar::neighbouringDayTurnsTheMonthOnPress_data() {
+void TestDayCalendar::neighbouringDayTurnsTheMonthOnPress_data()
+{
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QDate>("clicked");
     QTest::addColumn<QStringList>("onPress");
 
     QTest::newRow("next month") << QDate(2010, 3, 5) << QDate(2010, 4, 2) << QStringList{"month"};
     QTest::newRow("previous month") << QDate(2010, 3, 5) << QDate(2010, 2, 28) << QStringList{"month"};
-    QTest::newRow("previous year") << QDate(2010, 1, 5) << QDate(2009, 12, 31)
-                                   << QStringList{"month", "year"};
+    QTest::newRow("previous year") << QDate(2010, 1, 5) << QDate(2009, 12, 31) << QStringList{"month", "year"};
     QTest::newRow("next year") << QDate(2010, 12, 5) << QDate(2011, 1, 1) << QStringList{"month", "year"};
 }
 
-void TestDayCalendar::neighbouringDayTurnsTheMonthOnPress() {
+void TestDayCalendar::neighbouringDayTurnsTheMonthOnPress()
+{
     QFETCH(QDate, today);
     QFETCH(QDate, clicked);
     QFETCH(QStringList, onPress);
@@ -290,41 +303,37 @@ void TestDayCalendar::neighbouringDayTurnsTheMonthOnPress() {
     QTest::mousePress(&shown.calendar, Qt::LeftButton, {}, at);
     QCOMPARE(shown.log.events, onPress);
     QCOMPARE(shown.date(), clicked);
-    QVERIFY(
-        shown.calendar.dayRect(QDate(clicked.year(), clicked.month(), 15)).isValid()); // its month on show
+    QVERIFY(shown.calendar.dayRect(QDate(clicked.year(), clicked.month(), 15)).isValid()); // its month on show
     QTest::mouseRelease(&shown.calendar, Qt::LeftButton, {}, at);
     QCOMPARE(shown.log.events, onPress + QStringList{"day"});
 }
 
-void TestDayCalendar::arrows_data() {
+void TestDayCalendar::arrows_data()
+{
     QTest::addColumn<QDate>("today");
     QTest::addColumn<Part>("arrow");
     QTest::addColumn<QDate>("expected");
     QTest::addColumn<QStringList>("events");
 
-    QTest::newRow("next month") << QDate(2010, 3, 5) << Part::NextMonth << QDate(2010, 4, 5)
-                                << QStringList{"month"};
-    QTest::newRow("next month, 31 Jan")
-        << QDate(2010, 1, 31) << Part::NextMonth << QDate(2010, 2, 28) << QStringList{"month"};
+    QTest::newRow("next month") << QDate(2010, 3, 5) << Part::NextMonth << QDate(2010, 4, 5) << QStringList{"month"};
+    QTest::newRow("next month, 31 Jan") << QDate(2010, 1, 31) << Part::NextMonth << QDate(2010, 2, 28)
+                                        << QStringList{"month"};
     QTest::newRow("next month, December")
         << QDate(2010, 12, 5) << Part::NextMonth << QDate(2011, 1, 5) << QStringList{"month", "year"};
     QTest::newRow("previous month, January")
         << QDate(2010, 1, 5) << Part::PreviousMonth << QDate(2009, 12, 5) << QStringList{"month", "year"};
     QTest::newRow("previous year, 29 Feb")
         << QDate(2012, 2, 29) << Part::PreviousYear << QDate(2011, 2, 28) << QStringList{"year"};
-    QTest::newRow("next year") << QDate(2010, 3, 5) << Part::NextYear << QDate(2011, 3, 5)
-                               << QStringList{"year"};
-    QTest::newRow("previous month, year 1")
-        << QDate(1, 1, 5) << Part::PreviousMonth << QDate(1, 1, 5) << QStringList{};
-    QTest::newRow("previous year, year 1")
-        << QDate(1, 6, 5) << Part::PreviousYear << QDate(1, 6, 5) << QStringList{};
+    QTest::newRow("next year") << QDate(2010, 3, 5) << Part::NextYear << QDate(2011, 3, 5) << QStringList{"year"};
+    QTest::newRow("previous month, year 1") << QDate(1, 1, 5) << Part::PreviousMonth << QDate(1, 1, 5) << QStringList{};
+    QTest::newRow("previous year, year 1") << QDate(1, 6, 5) << Part::PreviousYear << QDate(1, 6, 5) << QStringList{};
     QTest::newRow("next month, Dec 9999")
         << QDate(9999, 12, 5) << Part::NextMonth << QDate(9999, 12, 5) << QStringList{};
-    QTest::newRow("next year, 9999") << QDate(9999, 1, 5) << Part::NextYear << QDate(9999, 1, 5)
-                                     << QStringList{};
+    QTest::newRow("next year, 9999") << QDate(9999, 1, 5) << Part::NextYear << QDate(9999, 1, 5) << QStringList{};
 }
 
-void TestDayCalendar::arrows() {
+void TestDayCalendar::arrows()
+{
     QFETCH(QDate, today);
     QFETCH(Part, arrow);
     QFETCH(QDate, expected);
@@ -335,7 +344,8 @@ void TestDayCalendar::arrows() {
     QCOMPARE(shown.log.events, events);
 }
 
-void TestDayCalendar::keys_data() {
+void TestDayCalendar::keys_data()
+{
     QTest::addColumn<QDate>("today");
     QTest::addColumn<int>("key");
     QTest::addColumn<QDate>("expected");
@@ -343,25 +353,25 @@ void TestDayCalendar::keys_data() {
 
     const QDate march5(2010, 3, 5);
     QTest::newRow("Right") << march5 << int(Qt::Key_Right) << QDate(2010, 3, 6) << QStringList{};
-    QTest::newRow("Left into February")
-        << QDate(2010, 3, 1) << int(Qt::Key_Left) << QDate(2010, 2, 28) << QStringList{"month"};
+    QTest::newRow("Left into February") << QDate(2010, 3, 1) << int(Qt::Key_Left) << QDate(2010, 2, 28)
+                                        << QStringList{"month"};
     QTest::newRow("Right into the new year")
         << QDate(2010, 12, 31) << int(Qt::Key_Right) << QDate(2011, 1, 1) << QStringList{"month", "year"};
     QTest::newRow("Up") << march5 << int(Qt::Key_Up) << QDate(2010, 2, 26) << QStringList{"month"};
     QTest::newRow("Down") << march5 << int(Qt::Key_Down) << QDate(2010, 3, 12) << QStringList{};
     QTest::newRow("Page Up, 31 Mar") << QDate(2010, 3, 31) << int(Qt::Key_PageUp) << QDate(2010, 2, 28)
                                      << QStringList{"month"};
-    QTest::newRow("Page Down, December")
-        << QDate(2010, 12, 5) << int(Qt::Key_PageDown) << QDate(2011, 1, 5) << QStringList{"month", "year"};
-    QTest::newRow("Left on 1 Jan 1") << QDate(1, 1, 1) << int(Qt::Key_Left) << QDate(1, 1, 1)
-                                     << QStringList{};
+    QTest::newRow("Page Down, December") << QDate(2010, 12, 5) << int(Qt::Key_PageDown) << QDate(2011, 1, 5)
+                                         << QStringList{"month", "year"};
+    QTest::newRow("Left on 1 Jan 1") << QDate(1, 1, 1) << int(Qt::Key_Left) << QDate(1, 1, 1) << QStringList{};
     QTest::newRow("Down at the end") << QDate(9999, 12, 30) << int(Qt::Key_Down) << QDate(9999, 12, 30)
                                      << QStringList{};
     QTest::newRow("Return selects nothing") << march5 << int(Qt::Key_Return) << march5 << QStringList{};
     QTest::newRow("Space selects nothing") << march5 << int(Qt::Key_Space) << march5 << QStringList{};
 }
 
-void TestDayCalendar::keys() {
+void TestDayCalendar::keys()
+{
     QFETCH(QDate, today);
     QFETCH(int, key);
     QFETCH(QDate, expected);
@@ -372,7 +382,8 @@ void TestDayCalendar::keys() {
     QCOMPARE(shown.log.events, events);
 }
 
-void TestDayCalendar::monthList_data() {
+void TestDayCalendar::monthList_data()
+{
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QDate>("expected");
 
@@ -380,20 +391,22 @@ void TestDayCalendar::monthList_data() {
     QTest::newRow("June") << "Jun" << QDate(2010, 6, 1);
 }
 
-void TestDayCalendar::monthList() {
+void TestDayCalendar::monthList()
+{
     QFETCH(QString, chosen);
     QFETCH(QDate, expected);
     ShownCalendar shown(QDate(2010, 3, 5));
     QMenu *list = shown.openList(Part::MonthName, "monthList");
     QVERIFY(list);
-    QCOMPARE(entries(list), (QStringList{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct",
-                                         "Nov", "Dec"}));
+    QCOMPARE(entries(list),
+             (QStringList{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}));
     choose(list, chosen);
     QCOMPARE(shown.date(), expected);
     QCOMPARE(shown.log.events, QStringList{"month"});
 }
 
-void TestDayCalendar::yearList_data() {
+void TestDayCalendar::yearList_data()
+{
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QDate>("expected");
@@ -404,7 +417,8 @@ void TestDayCalendar::yearList_data() {
     QTest::newRow("four years back") << QDate(2010, 3, 5) << "2006" << QDate(2006, 3, 5);
 }
 
-void TestDayCalendar::yearList() {
+void TestDayCalendar::yearList()
+{
     QFETCH(QDate, today);
     QFETCH(QString, chosen);
     QFETCH(QDate, expected);
@@ -418,28 +432,31 @@ void TestDayCalendar::yearList() {
     QCOMPARE(shown.log.events, QStringList{"year"});
 }
 
-void TestDayCalendar::yearListStaysInRange() {
+void TestDayCalendar::yearListStaysInRange()
+{
     ShownCalendar shown(QDate(9997, 3, 5));
     QMenu *list = shown.openList(Part::YearName, "yearList");
     QVERIFY(list);
     QCOMPARE(entries(list), (QStringList{"9993", "9994", "9995", "9996", "9997", "9998", "9999"}));
 }
 
-void TestDayCalendar::inertParts_data() {
+void TestDayCalendar::inertParts_data()
+{
     QTest::addColumn<QString>("where");
     QTest::newRow("day-name bar") << "bar";
     QTest::newRow("title between arrow and month") << "title";
 }
 
-void TestDayCalendar::inertParts() {
+void TestDayCalendar::inertParts()
+{
     QFETCH(QString, where);
     ShownCalendar shown(QDate(2010, 3, 5));
     const DayCalendar &calendar = shown.calendar;
-    const QPoint at = where == "bar" ? calendar.partRect(Part::DayBar).center()
-                                     : QPoint((calendar.partRect(Part::PreviousMonth).right() +
-                                               calendar.partRect(Part::MonthName).left()) /
-                                                  2,
-                                              calendar.partRect(Part::Title).center().y());
+    const QPoint at =
+        where == "bar"
+            ? calendar.partRect(Part::DayBar).center()
+            : QPoint((calendar.partRect(Part::PreviousMonth).right() + calendar.partRect(Part::MonthName).left()) / 2,
+                     calendar.partRect(Part::Title).center().y());
     QTest::mouseClick(&shown.calendar, Qt::LeftButton, {}, at);
     QCOMPARE(shown.date(), QDate(2010, 3, 5));
     QVERIFY(shown.log.events.isEmpty());
@@ -447,7 +464,8 @@ void TestDayCalendar::inertParts() {
     QVERIFY(!calendar.findChild<QMenu *>("yearList")->isVisible());
 }
 
-void TestDayCalendar::gridOutsideTheRangeIsBlank() {
+void TestDayCalendar::gridOutsideTheRangeIsBlank()
+{
     ShownCalendar shown(QDate(1, 1, 5));
     const QRect firstCell = shown.calendar.dayRect(QDate(1, 1, 1));
     QTest::mouseClick(&shown.calendar, Qt::LeftButton, {}, firstCell.center() - QPoint(firstCell.width(), 0));
@@ -457,7 +475,8 @@ void TestDayCalendar::gridOutsideTheRangeIsBlank() {
 
 // ---- the look ----
 
-void TestDayCalendar::selectedDayIsDrawnBlackWithAqua() {
+void TestDayCalendar::selectedDayIsDrawnBlackWithAqua()
+{
     ShownCalendar shown(QDate(2010, 3, 17));
     const QImage image = shown.calendar.grab().toImage();
     const auto colours = [&](const QDate &date) {
@@ -476,7 +495,8 @@ void TestDayCalendar::selectedDayIsDrawnBlackWithAqua() {
     QVERIFY(!colours(QDate(2010, 3, 16)).contains(0x00ffff)); // weekday: black number
 }
 
-void TestDayCalendar::backgroundIsStretchedUnderEverything() {
+void TestDayCalendar::backgroundIsStretchedUnderEverything()
+{
     ShownCalendar shown(QDate(2010, 3, 5));
     QImage picture(142, 91, QImage::Format_RGB32);
     picture.fill(QColor(200, 30, 40));
