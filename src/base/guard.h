@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <functional>
+#include <type_traits>
 
 class Platform;
 
@@ -14,12 +15,18 @@ QString errorBoxText(const QString &message);
 // Runs work; returns false when it raised an error (already reported).
 bool guard(Platform &platform, const std::function<void()> &work);
 
-// Connects a signal to a handler that runs under guard().
+// Connects a signal to a handler that runs under guard(). The handler takes the signal's
+// arguments, or none.
 template <typename Sender, typename Signal, typename Handler>
 QMetaObject::Connection connectGuarded(Platform &platform, const Sender *sender, Signal signal,
                                        const QObject *context, Handler handler)
 {
     return QObject::connect(sender, signal, context, [&platform, handler](auto &&...args) {
-        guard(platform, [&] { handler(args...); });
+        guard(platform, [&] {
+            if constexpr (std::is_invocable_v<Handler, decltype(args)...>)
+                handler(args...);
+            else
+                handler();
+        });
     });
 }
