@@ -1,0 +1,191 @@
+#include "memo/memo_edit.h"
+
+#include "store/code_page.h"
+#include "widgets/fonts.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace {
+
+// The Jotter is a scratch pad in fixed black on white without scroll bars; the diaries follow the
+// user's window colours and always show their vertical bar.
+bool isJotter(const QString &name)
+{
+    return name == QLatin1String("jot");
+}
+
+} // namespace
+
+MemoEdit::MemoEdit(const QString &name, QWidget *parent)
+    : QPlainTextEdit(parent), background_(isJotter(name) ? plainColour(255, 255, 255) : SystemColour::Window),
+      text_(isJotter(name) ? plainColour(0, 0, 0) : SystemColour::WindowText)
+{
+    setObjectName(name);
+    setAccessibleName(name);
+    setTabChangesFocus(true);
+    setFont(layoutFont(QStringLiteral("Arial Black"), 19));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(isJotter(name) ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    applyColours();
+    qApp->installEventFilter(this);
+}
+
+QString MemoEdit::memoText() const
+{
+    if (pending_) return *pending_;
+    // toPlainText() would also turn no-break spaces into spaces, which the code page keeps apart.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+void MemoEdit::setMemoText(const QString &text)
+{
+    if (isVisible()) {
+        pending_.reset();
+        setPlainText(text);
+        return;
+    }
+    if (!document()->isEmpty()) clear();
+    pending_ = text;
+}
+
+void MemoEdit::ensureDocument()
+{
+    if (!pending_) return;
+    const QString text = std::move(*pending_);
+    pending_.reset();
+    setPlainText(text);
+}
+
+void MemoEdit::appendLine(const QString &text)
+{
+    ensureDocument();
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    // The last line is empty exactly when the text is empty or ends in a line break.
+    const bool onEmptyLine = document()->lastBlock().length() == 1;
+    end.insertText(onEmptyLine ? text + QLatin1Char('\n') : QLatin1Char('\n') + text);
+    setTextCursor(end);
+}
+
+bool MemoEdit::findNext(const QString &findText)
+{
+    ensureDocument();
+    if (findText.isEmpty()) return false;
+    // Counting each line break as two characters, as the files do, orders positions the same way,
+    // so the document's own positions serve. Its raw text is one plain copy with a separator between
+    // paragraphs at the same positions; walking it block by block costs far more per line.
+    QString wanted = findText;
+    wanted.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
+    const qsizetype at = document()->toRawText().indexOf(wanted, textCursor().selectionEnd());
+    if (at < 0) return false;
+    QTextCursor match(document());
+    match.setPosition(int(at));
+    match.setPosition(int(at + wanted.size()), QTextCursor::KeepAnchor);
+    setTextCursor(match);
+    return true;
+}
+
+void MemoEdit::setBackgroundColour(ColourValue colour)
+{
+    background_ = colour;
+    applyColours();
+}
+
+void MemoEdit::setTextColour(ColourValue colour)
+{
+    text_ = colour;
+    applyColours();
+}
+
+void MemoEdit::setPointSize(int points)
+{
+    QFont face = font();
+    face.setPointSize(points);
+    setFont(face);
+}
+
+int MemoEdit::pointSize() const
+{
+    const QFont face = font();
+    return face.pointSize() > 0 ? face.pointSize() : pointsFromPixels(face.pixelSize(), logicalDpiY());
+}
+
+void MemoEdit::applyColours()
+{
+    // System colours come from the user's scheme, not from this memo's own palette.
+    const QPalette scheme = QApplication::palette(this);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, resolveColour(background_, scheme));
+    colours.setColor(QPalette::Text, resolveColour(text_, scheme));
+    setPalette(colours);
+}
+
+void MemoEdit::showEvent(QShowEvent *event)
+{
+    ensureDocument();
+    QPlainTextEdit::showEvent(event);
+}
+
+void MemoEdit::focusInEvent(QFocusEvent *event)
+{
+    ensureDocument();
+    QPlainTextEdit::focusInEvent(event);
+}
+
+bool MemoEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // The user's new scheme reaches only the application: this memo's colours are its own.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) applyColours();
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+void MemoEdit::keyPressEvent(QKeyEvent *event)
+{
+    ensureDocument();
+    // Shift+Enter would put a line separator inside the line, which the file cannot tell from a
+    // line break; it starts a new line, as Enter does.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QPlainTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
+    const QString held = toCodePageText(event->text());
+    if (held == event->text()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent typed(event->type(), event->key(), event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                    event->nativeModifiers(), held, event->isAutoRepeat(), quint16(event->count()), event->device());
+    QPlainTextEdit::keyPressEvent(&typed);
+    event->setAccepted(typed.isAccepted());
+}
+
+void MemoEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    ensureDocument();
+    const QString held = toCodePageText(event->commitString());
+    if (held == event->commitString()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent composed(event->preeditString(), event->attributes());
+    composed.setCommitString(held, event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&composed);
+    event->setAccepted(composed.isAccepted());
+}
+
+void MemoEdit::insertFromMimeData(const QMimeData *source)
+{
+    ensureDocument();
+    if (!source->hasText()) return;
+    // Only the plain text is taken, as a plain-text memo does anyway.
+    QMimeData plain;
+    plain.setText(toCodePageText(source->text()));
+    QPlainTextEdit::insertFromMimeData(&plain);
+}

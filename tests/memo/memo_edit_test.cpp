@@ -1,0 +1,382 @@
+// The memo pages: append line, search, the lazily built document, the code-page mend, the look.
+
+#include "memo/code_page_input.h"
+#include "memo/memo_edit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+void select(MemoEdit &memo, int anchor, int position)
+{
+    QTextCursor cursor(memo.document());
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    memo.setTextCursor(cursor);
+}
+
+QPair<int, int> selection(const MemoEdit &memo)
+{
+    return {memo.textCursor().selectionStart(), memo.textCursor().selectionEnd()};
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+void commitText(QWidget *widget, const QString &text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class MemoEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void appendLine_data();
+    void appendLine();
+    void appendLineOnUnbuiltMemo();
+    void unbuiltMemoKeepsItsText();
+    void textSetOnShownMemoGoesInAtOnce();
+    void findNext_data();
+    void findNext();
+    void findStepsThroughOccurrences();
+    void typedCharacter_data();
+    void typedCharacter();
+    void typedIntoField_data() { typedCharacter_data(); }
+    void typedIntoField();
+    void composedCharacter_data() { typedCharacter_data(); }
+    void composedCharacter();
+    void pastedText();
+    void shiftEnterStartsALine();
+    void colourValuesHeldExactly_data();
+    void colourValuesHeldExactly();
+    void systemColourFollowsScheme();
+    void pointSizeKeepsFace();
+    void designLook_data();
+    void designLook();
+};
+
+void MemoEditTest::appendLine_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("empty memo") << "" << QStringList{"06.00"} << "06.00\n";
+    QTest::newRow("no break at end") << "abc" << QStringList{"phrase"} << "abc\nphrase";
+    QTest::newRow("break at end") << "abc\n" << QStringList{"phrase"} << "abc\nphrase\n";
+    QTest::newRow("empty text on empty memo") << "" << QStringList{""} << "\n";
+    QTest::newRow("empty text after a line") << "abc" << QStringList{""} << "abc\n";
+    QTest::newRow("jotter's empty line") << "\n" << QStringList{"x"} << "\nx\n";
+    QTest::newRow("date stamp and day name") << "persmemo\n"
+                                             << QStringList{"05/03/2010", "Friday"} << "persmemo\n05/03/2010\nFriday\n";
+    QTest::newRow("two lines onto open text") << "abc" << QStringList{"x", "y"} << "abc\nx\ny";
+}
+
+void MemoEditTest::appendLine()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, after);
+
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.setMemoText(before);
+    select(memo, 0, 0);
+    for (const QString &line : lines)
+        memo.appendLine(line);
+    QCOMPARE(memo.memoText(), after);
+    // The caret stands directly behind what went in: at the very end.
+    QCOMPARE(memo.textCursor().position(), int(after.size()));
+    QVERIFY(!memo.textCursor().hasSelection());
+}
+
+void MemoEditTest::appendLineOnUnbuiltMemo()
+{
+    MemoEdit memo(QStringLiteral("busmemo"), nullptr);
+    memo.setMemoText(QStringLiteral("abc"));
+    memo.appendLine(QStringLiteral("x"));
+    QCOMPARE(memo.memoText(), QStringLiteral("abc\nx"));
+    QCOMPARE(memo.textCursor().position(), 5);
+}
+
+void MemoEditTest::unbuiltMemoKeepsItsText()
+{
+    // A no-break space is a character of its own in the files; plain-text export would make it a space.
+    const QString text = QStringLiteral("one\ntwo\u00A0three\n\nlast");
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.setMemoText(QStringLiteral("first"));
+    memo.setMemoText(text);
+    QCOMPARE(memo.memoText(), text);
+    QVERIFY2(memo.document()->isEmpty(), "an unseen memo builds no document");
+
+    memo.show();
+    QCOMPARE(memo.document()->blockCount(), 4);
+    QCOMPARE(memo.memoText(), text);
+    QCOMPARE(memo.textCursor().position(), 0);
+}
+
+void MemoEditTest::textSetOnShownMemoGoesInAtOnce()
+{
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.show();
+    memo.setMemoText(QStringLiteral("a\nb"));
+    QCOMPARE(memo.document()->blockCount(), 2);
+    QCOMPARE(memo.memoText(), QStringLiteral("a\nb"));
+}
+
+void MemoEditTest::findNext_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("wanted");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+
+    QTest::newRow("from the start") << "abcabc" << 0 << 0 << "abc" << true << 0 << 3;
+    QTest::newRow("caret at the end") << "abc" << 3 << 3 << "abc" << false << 3 << 3;
+    QTest::newRow("letter case counts") << "abc" << 0 << 0 << "Abc" << false << 0 << 0;
+    QTest::newRow("empty never matches") << "abc" << 0 << 0 << "" << false << 0 << 0;
+    QTest::newRow("no wrap to the top") << "abc xyz" << 4 << 4 << "abc" << false << 4 << 4;
+    QTest::newRow("behind the selection") << "aaaa" << 0 << 2 << "aa" << true << 2 << 4;
+    QTest::newRow("selection made backwards") << "aaaa" << 2 << 0 << "aa" << true << 2 << 4;
+    QTest::newRow("not inside the selection") << "abab" << 0 << 3 << "ab" << false << 0 << 3;
+    QTest::newRow("on a later line") << "one\ntwo\nthree" << 0 << 0 << "two" << true << 4 << 7;
+    QTest::newRow("across a line break") << "ab\ncd" << 0 << 0 << "b\nc" << true << 1 << 4;
+    QTest::newRow("exact codes") << "cafe caf\u00E9" << 0 << 0 << "caf\u00E9" << true << 5 << 9;
+}
+
+void MemoEditTest::findNext()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(QString, wanted);
+    QFETCH(bool, found);
+    QFETCH(int, start);
+    QFETCH(int, end);
+
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.setMemoText(text);
+    memo.ensureDocument();
+    select(memo, anchor, position);
+    QCOMPARE(memo.findNext(wanted), found);
+    QCOMPARE(selection(memo), qMakePair(start, end));
+    if (found) QCOMPARE(memo.textCursor().position(), end);
+}
+
+void MemoEditTest::findStepsThroughOccurrences()
+{
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.resize(200, 100);
+    memo.show();
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    memo.setMemoText(text + QStringLiteral("abc\nabc"));
+    QVERIFY(memo.findNext(QStringLiteral("abc")));
+    const int first = memo.textCursor().selectionStart();
+    // The match far down is scrolled into view.
+    QVERIFY(memo.verticalScrollBar()->value() > 0);
+    QVERIFY(memo.findNext(QStringLiteral("abc")));
+    QCOMPARE(memo.textCursor().selectionStart(), first + 4);
+    QVERIFY(!memo.findNext(QStringLiteral("abc")));
+    QCOMPARE(memo.textCursor().selectionStart(), first + 4);
+    QCOMPARE(memo.textCursor().selectedText(), QStringLiteral("abc"));
+}
+
+void MemoEditTest::typedCharacter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("held");
+
+    QTest::newRow("outside the code page") << "\u0151"
+                                           << "?";
+    QTest::newRow("Latin-1 letter") << "\u00E9"
+                                    << "\u00E9";
+    QTest::newRow("euro sign of the code page") << "\u20AC"
+                                                << "\u20AC";
+    QTest::newRow("C1 control the code page lacks") << "\u0080"
+                                                    << "?";
+    QTest::newRow("beyond the basic plane") << "\U0001F600"
+                                            << "??";
+    QTest::newRow("plain ASCII") << "a"
+                                 << "a";
+}
+
+void MemoEditTest::typedCharacter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, held);
+
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.show();
+    typeText(&memo, QStringLiteral("x") + typed);
+    QCOMPARE(memo.memoText(), QStringLiteral("x") + held);
+}
+
+void MemoEditTest::typedIntoField()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, held);
+
+    QLineEdit field;
+    keepToCodePage(&field);
+    field.show();
+    typeText(&field, QStringLiteral("x") + typed);
+    typeText(&field, QStringLiteral("y"));
+    QCOMPARE(field.text(), QStringLiteral("x") + held + QStringLiteral("y"));
+}
+
+void MemoEditTest::composedCharacter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, held);
+
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    QLineEdit field;
+    keepToCodePage(&field);
+    memo.show();
+    field.show();
+    commitText(&memo, typed);
+    commitText(&field, typed);
+    QCOMPARE(memo.memoText(), held);
+    QCOMPARE(field.text(), held);
+}
+
+void MemoEditTest::pastedText()
+{
+    const QString copied = QStringLiteral("a\u0151b\u20ACc\r\nd\u2028e");
+    const QString kept = QStringLiteral("a?b\u20ACc\nd?e");
+    QGuiApplication::clipboard()->setText(copied);
+
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.show();
+    QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(memo.memoText(), kept);
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\u0151b\u20ACc"));
+    QLineEdit field;
+    keepToCodePage(&field);
+    field.show();
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field.text(), QStringLiteral("a?b\u20ACc"));
+}
+
+void MemoEditTest::shiftEnterStartsALine()
+{
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.show();
+    typeText(&memo, QStringLiteral("a"));
+    QTest::keyClick(&memo, Qt::Key_Return, Qt::ShiftModifier);
+    typeText(&memo, QStringLiteral("b"));
+    QCOMPARE(memo.memoText(), QStringLiteral("a\nb"));
+    QCOMPARE(memo.document()->blockCount(), 2);
+}
+
+void MemoEditTest::colourValuesHeldExactly_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::newRow("window colour") << int(SystemColour::Window);
+    QTest::newRow("button face") << int(SystemColour::BtnFace);
+    QTest::newRow("plain navy") << int(plainColour(0, 0, 128));
+}
+
+void MemoEditTest::colourValuesHeldExactly()
+{
+    QFETCH(int, value);
+
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.setBackgroundColour(value);
+    memo.setTextColour(value);
+    QCOMPARE(memo.backgroundColour(), value);
+    QCOMPARE(memo.textColour(), value);
+    const QColor shown = resolveColour(value, QApplication::palette(&memo));
+    QCOMPARE(memo.palette().color(QPalette::Base), shown);
+    QCOMPARE(memo.palette().color(QPalette::Text), shown);
+}
+
+void MemoEditTest::systemColourFollowsScheme()
+{
+    const QPalette original = QApplication::palette();
+    QWidget page;
+    MemoEdit memo(QStringLiteral("persmemo"), &page);
+    memo.setTextColour(plainColour(255, 0, 0));
+
+    QPalette scheme = original;
+    scheme.setColor(QPalette::Base, QColor(10, 20, 30));
+    QApplication::setPalette(scheme);
+    const QColor base = memo.palette().color(QPalette::Base);
+    const QColor text = memo.palette().color(QPalette::Text);
+    QApplication::setPalette(original);
+
+    QCOMPARE(base, QColor(10, 20, 30));
+    QCOMPARE(text, QColor(255, 0, 0));
+    QCOMPARE(memo.backgroundColour(), SystemColour::Window);
+}
+
+void MemoEditTest::pointSizeKeepsFace()
+{
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    const QString face = memo.font().family();
+    memo.setPointSize(20);
+    QCOMPARE(memo.pointSize(), 20);
+    QCOMPARE(memo.font().family(), face);
+    QCOMPARE(memo.font().weight(), QFont::Black);
+}
+
+void MemoEditTest::designLook_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("background");
+    QTest::addColumn<int>("text");
+    QTest::addColumn<Qt::ScrollBarPolicy>("vertical");
+
+    QTest::newRow("persmemo") << "persmemo" << int(SystemColour::Window) << int(SystemColour::WindowText)
+                              << Qt::ScrollBarAlwaysOn;
+    QTest::newRow("busmemo") << "busmemo" << int(SystemColour::Window) << int(SystemColour::WindowText)
+                             << Qt::ScrollBarAlwaysOn;
+    QTest::newRow("jot") << "jot" << int(plainColour(255, 255, 255)) << int(plainColour(0, 0, 0))
+                         << Qt::ScrollBarAlwaysOff;
+}
+
+void MemoEditTest::designLook()
+{
+    QFETCH(QString, name);
+    QFETCH(int, background);
+    QFETCH(int, text);
+    QFETCH(Qt::ScrollBarPolicy, vertical);
+
+    MemoEdit memo(name, nullptr);
+    QCOMPARE(memo.objectName(), name);
+    QCOMPARE(memo.backgroundColour(), background);
+    QCOMPARE(memo.textColour(), text);
+    QCOMPARE(memo.verticalScrollBarPolicy(), vertical);
+    QCOMPARE(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(memo.tabChangesFocus());
+    QVERIFY(!memo.isReadOnly());
+    QCOMPARE(memo.font().pixelSize(), 19);
+    QVERIFY(memo.font().families().contains(QStringLiteral("Arial Black")));
+}
+
+int runMemoEditTest(int argc, char **argv)
+{
+    MemoEditTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "memo_edit_test.moc"

@@ -1,0 +1,375 @@
+// The top bar: adding phrases, picking phrases and times into the memo on show, removing phrases.
+
+#include "memo/list_items.h"
+#include "memo/memo_edit.h"
+#include "memo/pick_list.h"
+#include "memo/top_bar.h"
+#include "memo_fixture.h"
+#include "widgets/speed_button.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A top bar over the two diaries, shown in a window so focus and popups behave as on screen.
+class TopBarFixture : public MemoFixture {
+public:
+    TopBarFixture()
+    {
+        persmemo = new MemoEdit(QStringLiteral("persmemo"), &window);
+        busmemo = new MemoEdit(QStringLiteral("busmemo"), &window);
+        persmemo->setMemoText(QString());
+        busmemo->setMemoText(QString());
+        bar = new TopBar(ctx, persmemo, busmemo, &window);
+        persmemo->setGeometry(0, 50, 300, 200);
+        busmemo->setGeometry(300, 50, 300, 200);
+        window.resize(680, 300);
+        window.show();
+        window.activateWindow();
+    }
+    ~TopBarFixture() { bar->phrasecbo->hidePopup(); }
+
+    void setPhrases(const QStringList &phrases) { replaceItems(bar->phrasecbo, phrases); }
+    void add(const QString &phrase)
+    {
+        bar->additems->setText(phrase);
+        QTest::mouseClick(bar->adder, Qt::LeftButton);
+    }
+    // The list's own keys, as they reach it while it has the focus.
+    static void press(QWidget *list, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(list, key, modifiers);
+    }
+
+    QWidget window;
+    MemoEdit *persmemo;
+    MemoEdit *busmemo;
+    TopBar *bar;
+};
+
+} // namespace
+
+class TopBarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutState();
+    void fieldKeepsItsTextWhenItemsAreReplaced();
+    void addPhrase_data();
+    void addPhrase();
+    void addingTheSameTextTwiceGivesTwoItems();
+    void addingToAnEmptyListPicksNothing();
+    void fullListRefusesAndKeepsTheEntry();
+    void clickIntoEntryClearsOnlyThePlaceholder_data();
+    void clickIntoEntryClearsOnlyThePlaceholder();
+    void pickGoesToTheMemoOnShow_data();
+    void pickGoesToTheMemoOnShow();
+    void timePickOnEmptyMemo();
+    void phrasePickAfterOpenLine();
+    void arrowKeysOnClosedListInsertEachItem();
+    void arrowKeysInOpenListInsertEachItem();
+    void mouseInOpenListPicksItem();
+    void typingInFieldPicksNothing();
+    void deleteKey_data();
+    void deleteKey();
+};
+
+void TopBarTest::layoutState()
+{
+    TopBarFixture f;
+    TopBar *bar = f.bar;
+    QCOMPARE(bar->objectName(), QStringLiteral("topmount"));
+    QCOMPARE(bar->additems->text(), QStringLiteral("Enter Regularly Used Text"));
+    QCOMPARE(bar->phrasecbo->currentText(), QStringLiteral("Text List"));
+    QCOMPARE(bar->timescbo->currentText(), QStringLiteral("Times"));
+    QCOMPARE(bar->phrasecbo->count(), 0);
+    QCOMPARE(bar->adder->text(), QStringLiteral("&Add"));
+    QCOMPARE(bar->phrasecbo->toolTip(), QStringLiteral("Click on Item\nto Add to Memo"));
+    QCOMPARE(bar->additems->geometry(), QRect(8, 6, 241, 31));
+    QCOMPARE(bar->timescbo->geometry(), QRect(539, 6, 132, 31));
+
+    const QStringList times = items(bar->timescbo);
+    QCOMPARE(times.size(), 73);
+    QCOMPARE(times.first(), QStringLiteral("06.00"));
+    QCOMPARE(times.at(1), QStringLiteral("06.15"));
+    QCOMPARE(times.at(71), QStringLiteral("23.45"));
+    QCOMPARE(times.last(), QStringLiteral("Midnight"));
+    QCOMPARE(bar->timescbo->currentIndex(), -1);
+}
+
+void TopBarTest::fieldKeepsItsTextWhenItemsAreReplaced()
+{
+    TopBarFixture f;
+    QSignalSpy picks(f.bar->timescbo, &PickList::picked);
+    replaceItems(f.bar->timescbo, {QStringLiteral("07.00"), QStringLiteral("08.00")});
+    QCOMPARE(f.bar->timescbo->currentText(), QStringLiteral("Times"));
+    QCOMPARE(f.bar->timescbo->currentIndex(), -1);
+    QCOMPARE(items(f.bar->timescbo), QStringList({"07.00", "08.00"}));
+    QCOMPARE(picks.count(), 0);
+}
+
+void TopBarTest::addPhrase_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("added");
+
+    QTest::newRow("placeholder") << "Enter Regularly Used Text" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("one space") << " " << false;
+    QTest::newRow("two spaces") << "  " << true;
+    QTest::newRow("space then text") << " a" << true;
+    QTest::newRow("control character first") << "\x01hello" << false;
+    QTest::newRow("tab first") << "\tx" << false;
+    QTest::newRow("placeholder in other case") << "enter regularly used text" << true;
+    QTest::newRow("placeholder and a space") << "Enter Regularly Used Text " << true;
+    QTest::newRow("high code first") << "\u00E9t\u00E9" << true;
+    QTest::newRow("plain text") << "Dentist" << true;
+}
+
+void TopBarTest::addPhrase()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, added);
+
+    TopBarFixture f;
+    f.add(entry);
+    QCOMPARE(items(f.bar->phrasecbo), added ? QStringList{entry} : QStringList{});
+    QCOMPARE(f.bar->additems->text(), QString());
+    QCOMPARE(f.clicksPlayed(), 1);
+    QVERIFY(f.platform.boxes.isEmpty());
+}
+
+void TopBarTest::addingTheSameTextTwiceGivesTwoItems()
+{
+    TopBarFixture f;
+    f.add(QStringLiteral("Dentist"));
+    f.add(QStringLiteral("Gym"));
+    f.add(QStringLiteral("Dentist"));
+    QCOMPARE(items(f.bar->phrasecbo), QStringList({"Dentist", "Gym", "Dentist"}));
+}
+
+void TopBarTest::addingToAnEmptyListPicksNothing()
+{
+    TopBarFixture f;
+    f.add(QStringLiteral("Dentist"));
+    QCOMPARE(f.bar->phrasecbo->currentIndex(), -1);
+    QCOMPARE(f.bar->phrasecbo->currentText(), QStringLiteral("Text List"));
+    QCOMPARE(f.persmemo->memoText(), QString());
+}
+
+void TopBarTest::fullListRefusesAndKeepsTheEntry()
+{
+    TopBarFixture f;
+    f.setPhrases({QStringLiteral("one")});
+    f.bar->phrasecbo->setMaxCount(1);
+    f.add(QStringLiteral("two"));
+    QCOMPARE(f.platform.boxes.size(), 1);
+    QCOMPARE(f.platform.boxes.first().text, QStringLiteral("Unable to insert a line."));
+    QCOMPARE(items(f.bar->phrasecbo), QStringList{"one"});
+    QCOMPARE(f.bar->additems->text(), QStringLiteral("two"));
+}
+
+void TopBarTest::clickIntoEntryClearsOnlyThePlaceholder_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("placeholder") << "Enter Regularly Used Text"
+                                 << "";
+    QTest::newRow("placeholder with a space") << "Enter Regularly Used Text "
+                                              << "Enter Regularly Used Text ";
+    QTest::newRow("typed text") << "Gym"
+                                << "Gym";
+}
+
+void TopBarTest::clickIntoEntryClearsOnlyThePlaceholder()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    TopBarFixture f;
+    f.bar->additems->setText(before);
+    QTest::mouseClick(f.bar->additems, Qt::LeftButton);
+    QCOMPARE(f.bar->additems->text(), after);
+}
+
+void TopBarTest::pickGoesToTheMemoOnShow_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("timesList");
+    QTest::addColumn<QString>("personal");
+    QTest::addColumn<QString>("business");
+
+    for (bool times : {false, true}) {
+        const char *list = times ? "times" : "phrase";
+        const QString line = times ? QStringLiteral("06.00\n") : QStringLiteral("Dentist\n");
+        QTest::addRow("%s on Personal", list) << "Personal" << times << line << "";
+        QTest::addRow("%s on Business", list) << "Business" << times << "" << line;
+        for (const char *page : {"Configure", "Conversions", "Jotter", "Help"})
+            QTest::addRow("%s on %s", list, page) << page << times << ""
+                                                  << "";
+    }
+}
+
+void TopBarTest::pickGoesToTheMemoOnShow()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, timesList);
+    QFETCH(QString, personal);
+    QFETCH(QString, business);
+
+    TopBarFixture f;
+    f.setPhrases({QStringLiteral("Dentist")});
+    f.showPage(page);
+    f.press(timesList ? f.bar->timescbo : f.bar->phrasecbo, Qt::Key_Down);
+    QCOMPARE(f.persmemo->memoText(), personal);
+    QCOMPARE(f.busmemo->memoText(), business);
+    QCOMPARE(f.clicksPlayed(), 1);
+}
+
+void TopBarTest::timePickOnEmptyMemo()
+{
+    TopBarFixture f;
+    f.showPage(QStringLiteral("Personal"));
+    f.bar->timescbo->setFocus();
+    f.press(f.bar->timescbo, Qt::Key_Down);
+    QCOMPARE(f.persmemo->memoText(), QStringLiteral("06.00\n"));
+    QCOMPARE(f.persmemo->textCursor().position(), 6);
+    QCOMPARE(f.window.focusWidget(), f.persmemo);
+    QCOMPARE(f.bar->timescbo->currentText(), QStringLiteral("06.00"));
+}
+
+void TopBarTest::phrasePickAfterOpenLine()
+{
+    TopBarFixture f;
+    f.setPhrases({QStringLiteral("Dentist at ten")});
+    f.persmemo->setMemoText(QStringLiteral("abc"));
+    f.showPage(QStringLiteral("Personal"));
+    f.bar->phrasecbo->setFocus();
+    f.press(f.bar->phrasecbo, Qt::Key_Down);
+    QCOMPARE(f.persmemo->memoText(), QStringLiteral("abc\nDentist at ten"));
+    QCOMPARE(f.persmemo->textCursor().position(), 18);
+    QCOMPARE(f.window.focusWidget(), f.bar->phrasecbo);
+}
+
+void TopBarTest::arrowKeysOnClosedListInsertEachItem()
+{
+    TopBarFixture f;
+    f.setPhrases({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    f.showPage(QStringLiteral("Business"));
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+        f.press(f.bar->phrasecbo, key);
+    // The fourth Down finds no item below the last one and changes nothing.
+    QCOMPARE(f.busmemo->memoText(), QStringLiteral("a\nb\nc\nb\n"));
+    QCOMPARE(f.bar->phrasecbo->currentText(), QStringLiteral("b"));
+    QCOMPARE(f.clicksPlayed(), 4);
+}
+
+void TopBarTest::arrowKeysInOpenListInsertEachItem()
+{
+    TopBarFixture f;
+    f.showPage(QStringLiteral("Personal"));
+    PickList *times = f.bar->timescbo;
+    times->showPopup();
+    QTRY_VERIFY(times->view()->isVisible());
+    QWidget *list = times->view();
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+        f.press(list, key);
+        QCOMPARE(times->currentText(), times->itemText(times->view()->currentIndex().row()));
+    }
+    QCOMPARE(f.persmemo->memoText(), QStringLiteral("06.00\n06.15\n06.30\n06.15\n"));
+    // Closing the list on the item already picked inserts nothing more.
+    f.press(list, Qt::Key_Return);
+    QTRY_VERIFY(!times->view()->isVisible());
+    QCOMPARE(f.persmemo->memoText(), QStringLiteral("06.00\n06.15\n06.30\n06.15\n"));
+    QCOMPARE(f.clicksPlayed(), 4);
+}
+
+void TopBarTest::mouseInOpenListPicksItem()
+{
+    TopBarFixture f;
+    f.setPhrases({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    f.showPage(QStringLiteral("Personal"));
+    PickList *phrases = f.bar->phrasecbo;
+    phrases->showPopup();
+    QTRY_VERIFY(phrases->view()->isVisible());
+    QAbstractItemView *view = phrases->view();
+    const QRect row = view->visualRect(view->model()->index(2, 0));
+    QCOMPARE(row.height(), 23);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(f.persmemo->memoText(), QStringLiteral("c\n"));
+    QCOMPARE(phrases->currentText(), QStringLiteral("c"));
+}
+
+void TopBarTest::typingInFieldPicksNothing()
+{
+    TopBarFixture f;
+    f.setPhrases({QStringLiteral("Gym")});
+    f.showPage(QStringLiteral("Personal"));
+    PickList *times = f.bar->timescbo;
+    times->setFocus();
+    times->lineEdit()->clear();
+    QTest::keyClicks(times, QStringLiteral("07.00"));
+    f.press(times, Qt::Key_Return);
+    f.bar->phrasecbo->setFocus();
+    QTest::keyClicks(f.bar->phrasecbo, QStringLiteral("Gym"));
+    f.press(f.bar->phrasecbo, Qt::Key_Return);
+    f.persmemo->setFocus();
+
+    QCOMPARE(f.persmemo->memoText(), QString());
+    QCOMPARE(times->count(), 73);
+    QCOMPARE(times->currentIndex(), -1);
+    QCOMPARE(items(f.bar->phrasecbo), QStringList{"Gym"});
+    QCOMPARE(f.clicksPlayed(), 0);
+}
+
+void TopBarTest::deleteKey_data()
+{
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("field");
+
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTest::newRow("middle item") << 2 << none << QStringList{"alpha", "gamma"} << "eta";
+    QTest::newRow("first item") << 1 << none << QStringList{"beta", "gamma"} << "lpha";
+    // Shift+Delete is Cut in the field, with nothing selected there to cut.
+    QTest::newRow("with shift held") << 3 << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringList{"alpha", "beta"}
+                                     << "gamma";
+    QTest::newRow("none selected") << 0 << none << QStringList{"alpha", "beta", "gamma"} << "ext List";
+}
+
+void TopBarTest::deleteKey()
+{
+    QFETCH(int, picked);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QStringList, left);
+    QFETCH(QString, field);
+
+    TopBarFixture f;
+    f.setPhrases({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")});
+    f.showPage(QStringLiteral("Configure"));
+    PickList *phrases = f.bar->phrasecbo;
+    phrases->setFocus();
+    for (int i = 0; i < picked; ++i)
+        f.press(phrases, Qt::Key_Down);
+    phrases->lineEdit()->setCursorPosition(0);
+    f.press(phrases, Qt::Key_Delete, modifiers);
+
+    QCOMPARE(items(phrases), left);
+    QCOMPARE(phrases->currentIndex(), -1);
+    // The key went on to the field and took the character behind the caret.
+    QCOMPARE(phrases->currentText(), field);
+    QCOMPARE(f.clicksPlayed(), picked);
+}
+
+int runTopBarTest(int argc, char **argv)
+{
+    TopBarTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "top_bar_test.moc"
