@@ -3,101 +3,119 @@
 #ifndef Q_OS_WIN
 
 #include <array>
-#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Windows-1252. Latin-1 everywhere but 0x80..0x9F, where the bytes Windows leaves unassigned keep
 // their C1 control, so that every byte maps to a character and back.
 
 namespace {
 
-constexpr std::array<char16_t, 32> kHighRow = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHighRow = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                               0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                               0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                               0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-constexpr quint64 kOnes8 = 0x0101010101010101ull;
-constexpr quint64 kHighs8 = 0x8080808080808080ull;
+constexpr std::array<char16_t, 256> kCharOfByte = [] {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[b] = b >= 0x80 && b < 0xA0 ? kHighRow[b - 0x80] : char16_t(b);
+    return table;
+}();
 
-// True when one of the eight bytes is zero.
-constexpr bool hasZeroByte(quint64 v) {
-    return ((v - kOnes8) & ~v & kHighs8) != 0;
-}
-
-// True when one of the eight bytes lies in 0x80..0x9F, the row that Latin-1 does not give.
-constexpr bool hasHighRowByte(quint64 v) {
-    return hasZeroByte((v & 0xE0E0E0E0E0E0E0E0ull) ^ kHighs8);
-}
-
-constexpr bool inHighRow(char16_t c) {
-    return c >= 0x80 && c < 0xA0;
-}
-
-// The byte for a character outside plain Latin-1, or 0 when the code page has none.
-char byteOutsideLatin1(char16_t c) {
+// The byte for a character, or 0 when the code page has none (NUL itself is plain ASCII).
+char byteOf(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
     for (std::size_t i = 0; i < kHighRow.size(); ++i)
         if (kHighRow[i] == c) return char(0x80 + i);
     return 0;
 }
 
-// True when one of the four UTF-16 units needs more than a Latin-1 cast: above 0xFF or in 0x80..0x9F.
-constexpr bool needsLookup(quint64 v) {
-    constexpr quint64 ones16 = 0x0001000100010001ull, highs16 = 0x8000800080008000ull;
-    auto hasZeroUnit = [&](quint64 w) { return ((w - ones16) & ~w & highs16) != 0; };
-    return (v & 0xFF00FF00FF00FF00ull) != 0 ||
-           hasZeroUnit((v & 0xFFE0FFE0FFE0FFE0ull) ^ 0x0080008000800080ull);
+void decodeRun(const uchar *in, char16_t *out, qsizetype n)
+{
+    for (qsizetype k = 0; k < n; ++k)
+        out[k] = kCharOfByte[in[k]];
+}
+
+void encodeRun(const char16_t *in, char *out, qsizetype n)
+{
+    for (qsizetype k = 0; k < n; ++k) {
+        const char b = byteOf(in[k]);
+        out[k] = b || in[k] == 0 ? b : '?';
+    }
 }
 
 } // namespace
 
-QString decodeCodePage(QByteArrayView bytes) {
-    QString text = QString::fromLatin1(bytes);
-    const char *in = bytes.data();
+// Runs of sixteen that need no table (no byte of the 0x80 row, no character beyond Latin-1 or in the C1
+// row) are widened or narrowed sixteen at a time; the rest go one by one.
+
+QString decodeCodePage(QByteArrayView bytes)
+{
     const qsizetype n = bytes.size();
+    QString text(n, Qt::Uninitialized);
+    const uchar *in = reinterpret_cast<const uchar *>(bytes.data());
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < n; i += 8) {
-        const qsizetype end = qMin(i + 8, n);
-        if (end - i == 8) {
-            quint64 word;
-            std::memcpy(&word, in + i, 8);
-            if (!hasHighRowByte(word)) continue;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i belowA0 = _mm_set1_epi8(char(0xA0)); // signed: 0x80..0x9F are the bytes below it
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        if (_mm_movemask_epi8(_mm_cmplt_epi8(v, belowA0)) != 0) {
+            decodeRun(in + i, out + i, 16);
+            continue;
         }
-        for (qsizetype k = i; k < end; ++k) {
-            const uchar b = uchar(in[k]);
-            if (inHighRow(b)) out[k] = kHighRow[b - 0x80];
-        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i + 8), _mm_unpackhi_epi8(v, zero));
     }
+#endif
+    decodeRun(in + i, out + i, n - i);
     return text;
 }
 
-QByteArray encodeCodePage(QStringView text) {
-    QByteArray bytes = text.toLatin1();
-    const char16_t *in = text.utf16();
+QByteArray encodeCodePage(QStringView text)
+{
     const qsizetype n = text.size();
+    QByteArray bytes(n, Qt::Uninitialized);
+    const char16_t *in = text.utf16();
     char *out = bytes.data();
-    for (qsizetype i = 0; i < n; i += 4) {
-        const qsizetype end = qMin(i + 4, n);
-        if (end - i == 4) {
-            quint64 word;
-            std::memcpy(&word, in + i, 8);
-            if (!needsLookup(word)) continue;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i highByte = _mm_set1_epi16(short(0xFF00));
+    const __m128i c1Mask = _mm_set1_epi16(short(0xFFE0));
+    const __m128i c1Row = _mm_set1_epi16(0x0080);
+    const __m128i zero = _mm_setzero_si128();
+    auto plain = [&](__m128i v) {
+        const __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(v, highByte), zero);
+        const __m128i c1 = _mm_cmpeq_epi16(_mm_and_si128(v, c1Mask), c1Row);
+        return _mm_movemask_epi8(_mm_andnot_si128(c1, latin1)) == 0xFFFF;
+    };
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
+        if (!plain(a) || !plain(b)) {
+            encodeRun(in + i, out + i, 16);
+            continue;
         }
-        for (qsizetype k = i; k < end; ++k) {
-            const char16_t c = in[k];
-            if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) continue;
-            const char b = byteOutsideLatin1(c);
-            out[k] = b ? b : '?';
-        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(a, b));
     }
+#endif
+    encodeRun(in + i, out + i, n - i);
     return bytes;
 }
 
-bool codePageHolds(QChar c) {
-    const char16_t u = c.unicode();
-    return u < 0x80 || (u >= 0xA0 && u <= 0xFF) || byteOutsideLatin1(u) != 0;
+bool codePageHolds(QChar c)
+{
+    return c.unicode() == 0 || byteOf(c.unicode()) != 0;
 }
 
 #endif
 
-QString toCodePageText(QStringView text) {
+QString toCodePageText(QStringView text)
+{
     return decodeCodePage(encodeCodePage(text));
 }

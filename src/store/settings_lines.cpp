@@ -5,7 +5,8 @@
 namespace {
 
 // The lines of a memo text: a break at the very end starts no further line.
-QStringList linesOf(const QString &text) {
+QStringList linesOf(const QString &text)
+{
     QStringList lines = text.split(QLatin1Char('\n'));
     if (text.isEmpty() || text.endsWith(QLatin1Char('\n'))) lines.removeLast();
     return lines;
@@ -13,12 +14,14 @@ QStringList linesOf(const QString &text) {
 
 } // namespace
 
-QString settingsLine(const QString &settingsText, int n) {
+QString settingsLine(const QString &settingsText, int n)
+{
     const QStringList lines = linesOf(settingsText);
     return n >= 1 && n <= lines.size() ? lines[n - 1] : QString();
 }
 
-QString withSettingsLine(const QString &settingsText, int n, const QString &line) {
+QString withSettingsLine(const QString &settingsText, int n, const QString &line)
+{
     if (n < 1) return settingsText;
     QStringList lines = linesOf(settingsText);
     while (lines.size() < n)

@@ -2,7 +2,8 @@
 
 #include "store/text_files.h"
 
-QString storeFileName(StoreFile file) {
+QString storeFileName(StoreFile file)
+{
     switch (file) {
     case StoreFile::Jotter:
         return QStringLiteral("Jotter.txt");
@@ -20,22 +21,27 @@ QString storeFileName(StoreFile file) {
     return {};
 }
 
-void StoreLedger::markRead(StoreFile file) {
+void StoreLedger::markRead(StoreFile file)
+{
     read_[std::size_t(file)] = true;
 }
 
-bool StoreLedger::wasRead(StoreFile file) const {
+bool StoreLedger::wasRead(StoreFile file) const
+{
     return read_[std::size_t(file)];
 }
 
-bool StoreLedger::mayWrite(StoreFile file) const {
+bool StoreLedger::mayWrite(StoreFile file) const
+{
     return wasRead(file) || !storeFileExists(storeFileName(file));
 }
 
-void StoreLedger::markLineReached(int line) {
+void StoreLedger::markLineReached(int line)
+{
     if (line >= 1 && line <= int(lineReached_.size())) lineReached_[std::size_t(line - 1)] = true;
 }
 
-bool StoreLedger::lineReached(int line) const {
+bool StoreLedger::lineReached(int line) const
+{
     return line >= 1 && line <= int(lineReached_.size()) && lineReached_[std::size_t(line - 1)];
 }

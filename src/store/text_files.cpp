@@ -13,16 +13,19 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString &message) {
+[[noreturn]] void fail(const QString &message)
+{
     throw DiaryError(message);
 }
 
-[[noreturn]] void cannotOpen(const QString &name) {
+[[noreturn]] void cannotOpen(const QString &name)
+{
     fail(QStringLiteral("Cannot open file %1").arg(name));
 }
 
 // At most maxBytes of the file: enough to tell whether its text is over capacity.
-QByteArray readBytes(const QString &name, qint64 maxBytes) {
+QByteArray readBytes(const QString &name, qint64 maxBytes)
+{
     const QString path = storePath(name);
     if (QFileInfo(path).isDir()) cannotOpen(name);
     QFile file(path);
@@ -40,7 +43,8 @@ QByteArray readBytes(const QString &name, qint64 maxBytes) {
 }
 
 // The text up to the first NUL, every line break (CR LF, lone CR, lone LF) made a single LF.
-void normaliseBreaks(QByteArray &bytes) {
+void normaliseBreaks(QByteArray &bytes)
+{
     if (const char *nul = static_cast<const char *>(std::memchr(bytes.constData(), 0, bytes.size())))
         bytes.truncate(nul - bytes.constData());
     char *data = bytes.data();
@@ -64,7 +68,8 @@ void normaliseBreaks(QByteArray &bytes) {
 }
 
 // Lines joined by '\n' in memory become lines joined by CR LF in the file.
-QByteArray withCrLf(const QByteArray &bytes) {
+QByteArray withCrLf(const QByteArray &bytes)
+{
     const qsizetype breaks = std::count(bytes.begin(), bytes.end(), '\n');
     if (breaks == 0) return bytes;
     QByteArray out(bytes.size() + breaks, Qt::Uninitialized);
@@ -86,7 +91,8 @@ QByteArray withCrLf(const QByteArray &bytes) {
     return out;
 }
 
-void writeBytes(const QString &name, const QByteArray &bytes) {
+void writeBytes(const QString &name, const QByteArray &bytes)
+{
     const QString path = storePath(name);
     auto cannotCreate = [&] { fail(QStringLiteral("Cannot create file %1").arg(name)); };
     if (QFileInfo(path).isDir()) cannotCreate();
@@ -99,20 +105,23 @@ void writeBytes(const QString &name, const QByteArray &bytes) {
 
 } // namespace
 
-QString storePath(const QString &name) {
+QString storePath(const QString &name)
+{
     if (QFileInfo::exists(name)) return name;
-    const QStringList entries = QDir::current().entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries =
+        QDir::current().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
     return name;
 }
 
-bool storeFileExists(const QString &name) {
+bool storeFileExists(const QString &name)
+{
     return QFileInfo::exists(storePath(name));
 }
 
-QString readMemoFile(const QString &name) {
+QString readMemoFile(const QString &name)
+{
     // Each character of text takes at most two bytes (CR LF), so this many bytes tell whether it fits.
     QByteArray bytes = readBytes(name, 2 * kMemoCapacity + 2);
     normaliseBreaks(bytes);
@@ -120,7 +129,8 @@ QString readMemoFile(const QString &name) {
     return decodeCodePage(bytes);
 }
 
-QStringList readListFile(const QString &name) {
+QStringList readListFile(const QString &name)
+{
     QByteArray bytes = readBytes(name, kMemoCapacity + 2 * kListCapacity + 2);
     normaliseBreaks(bytes);
     const qsizetype breaks = std::count(bytes.begin(), bytes.end(), '\n');
@@ -140,11 +150,13 @@ QStringList readListFile(const QString &name) {
     return items;
 }
 
-void writeMemoFile(const QString &name, const QString &text) {
+void writeMemoFile(const QString &name, const QString &text)
+{
     writeBytes(name, withCrLf(encodeCodePage(text)));
 }
 
-void writeListFile(const QString &name, const QStringList &items) {
+void writeListFile(const QString &name, const QStringList &items)
+{
     QString text;
     qsizetype size = 0;
     for (const QString &item : items)

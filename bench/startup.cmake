@@ -1,0 +1,13 @@
+# Start-up to first paint and peak memory: the diary against a bare window, and a decade of diary
+# against an empty store. Run build/bench/bench_startup; it starts its own Xvfb when there is no DISPLAY.
+add_executable(bench_bare_window ${CMAKE_CURRENT_LIST_DIR}/startup/bare_window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/startup/first_paint.h)
+target_link_libraries(bench_bare_window PRIVATE Qt6::Widgets)
+
+add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/startup/bench_startup.cpp)
+target_link_libraries(bench_startup PRIVATE benchmark::benchmark)
+target_compile_definitions(bench_startup PRIVATE DT_BARE_WINDOW="$<TARGET_FILE:bench_bare_window>")
+if(TARGET dovetide)
+    target_compile_definitions(bench_startup PRIVATE DT_DIARY="$<TARGET_FILE:dovetide>")
+endif()
+add_dependencies(bench_startup bench_bare_window)

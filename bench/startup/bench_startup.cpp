@@ -1,0 +1,255 @@
+// Start-up of the diary, side by side in one run: against a bare window of the same size, and with a
+// decade of diary against an empty store. Each run is a fresh process, timed from just before it is
+// started to the "first-paint" line it writes once its window's first frame is on the screen (see
+// first_paint.h); its peak resident memory comes from the kernel's account of the finished child.
+// Without a DISPLAY a private Xvfb is started for the run.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    double milliseconds;
+    double peakMiB;
+};
+
+std::string lineFrom(int fd, int timeoutMs)
+{
+    std::string text;
+    pollfd p{fd, POLLIN, 0};
+    while (text.find('\n') == std::string::npos && poll(&p, 1, timeoutMs) > 0) {
+        char buffer[256];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, std::size_t(n));
+    }
+    return text;
+}
+
+// One start of the program in dir, up to its first paint; nullopt if it never got there.
+std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir)
+{
+    int out[2];
+    if (pipe(out) != 0) return std::nullopt;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        dup2(out[1], STDOUT_FILENO);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDERR_FILENO);
+        close(out[0]);
+        setenv("DOVETIDE_BENCH_FIRST_PAINT", "1", 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        execl(program, program, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    const std::string line = lineFrom(out[0], 30000);
+    const auto painted = std::chrono::steady_clock::now();
+    close(out[0]);
+    if (line.find("first-paint") == std::string::npos) kill(pid, SIGKILL);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (line.find("first-paint") == std::string::npos) return std::nullopt;
+    return Run{std::chrono::duration<double, std::milli>(painted - start).count(), usage.ru_maxrss / 1024.0};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void writeFile(const fs::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Diary-like text: a date stamp and day name, then a line or two of an entry, CR LF throughout.
+std::string diaryText(std::size_t bytes, unsigned seed)
+{
+    static const char *const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char *const words[] = {"met",  "Anna",  "for", "lunch", "the",    "train", "was", "late", "again",
+                                        "rang", "about", "the", "roof",  "bought", "bread", "and", "eggs"};
+    std::string text;
+    unsigned n = seed;
+    for (int day = 0; text.size() < bytes; ++day) {
+        char stamp[40];
+        std::snprintf(stamp, sizeof stamp, "%d/%d/%d\r\n%s\r\n", day % 28 + 1, day / 28 % 12 + 1, 2014 + day / 336,
+                      days[day % 7]);
+        text += stamp;
+        for (int w = 0; w < 24; ++w) {
+            n = n * 1103515245u + 12345u;
+            text += words[(n >> 16) % std::size(words)];
+            text += w == 23 ? "\r\n" : " ";
+        }
+    }
+    text.resize(bytes);
+    return text;
+}
+
+std::string defaultTimes()
+{
+    std::string text;
+    char item[16];
+    for (int q = 24; q < 96; ++q) {
+        std::snprintf(item, sizeof item, "%02d.%02d\r\n", q / 4, q % 4 * 15);
+        text += item;
+    }
+    return text + "Midnight\r\n";
+}
+
+// What a first run leaves behind, with a settings file that announces no reminder.
+void writeStore(const fs::path &dir, bool decade)
+{
+    fs::create_directories(dir);
+    std::string phrases;
+    for (int i = 0; decade && i < 500; ++i)
+        phrases += "Regularly used phrase number " + std::to_string(i) + "\r\n";
+    writeFile(dir / "Jotter.txt", decade ? diaryText(500'000, 3) : "");
+    writeFile(dir / "phrase.txt", phrases);
+    writeFile(dir / "times.txt", defaultTimes());
+    writeFile(dir / "personal.txt", decade ? diaryText(2'000'000, 1) : "persmemo\r\n");
+    writeFile(dir / "business.txt", decade ? diaryText(1'000'000, 2) : "busmemo\r\n");
+    writeFile(dir / "conf.txt", "-2147483643\r\n-2147483640\r\n\r\nReminder Message\r\n10");
+}
+
+struct Stores {
+    fs::path root = fs::temp_directory_path() / ("dovetide-bench-" + std::to_string(getpid()));
+    fs::path empty = root / "empty";
+    fs::path decade = root / "decade";
+    Stores()
+    {
+        writeStore(empty, false);
+        writeStore(decade, true);
+    }
+    ~Stores() { fs::remove_all(root); }
+};
+
+const Stores &stores()
+{
+    static Stores s;
+    return s;
+}
+
+// Runs two programs in turn, swapping who goes first each time, and reports the medians and their ratios.
+void sideBySide(benchmark::State &state, const char *name, const char *program, const fs::path &dir,
+                const char *baseName, const char *baseProgram, const fs::path &baseDir)
+{
+    std::vector<double> ms, baseMs, mib, baseMib;
+    for (auto _ : state) {
+        std::optional<Run> run, base;
+        if (ms.size() % 2) {
+            base = runToFirstPaint(baseProgram, baseDir);
+            run = runToFirstPaint(program, dir);
+        } else {
+            run = runToFirstPaint(program, dir);
+            base = runToFirstPaint(baseProgram, baseDir);
+        }
+        if (!run || !base) {
+            state.SkipWithError("a program wrote no first-paint line (is DOVETIDE_BENCH_FIRST_PAINT supported?)");
+            return;
+        }
+        state.SetIterationTime(run->milliseconds / 1000);
+        ms.push_back(run->milliseconds);
+        baseMs.push_back(base->milliseconds);
+        mib.push_back(run->peakMiB);
+        baseMib.push_back(base->peakMiB);
+    }
+    state.counters[std::string(name) + "_ms"] = median(ms);
+    state.counters[std::string(baseName) + "_ms"] = median(baseMs);
+    state.counters["time_ratio"] = median(ms) / median(baseMs);
+    state.counters[std::string(name) + "_MiB"] = median(mib);
+    state.counters[std::string(baseName) + "_MiB"] = median(baseMib);
+    state.counters["memory_ratio"] = median(mib) / median(baseMib);
+}
+
+void BM_BareWindowAlone(benchmark::State &state)
+{
+    sideBySide(state, "bare", DT_BARE_WINDOW, stores().empty, "bare_again", DT_BARE_WINDOW, stores().empty);
+}
+BENCHMARK(BM_BareWindowAlone)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+#ifdef DT_DIARY
+void BM_DiaryVsBareWindow(benchmark::State &state)
+{
+    sideBySide(state, "diary", DT_DIARY, stores().empty, "bare", DT_BARE_WINDOW, stores().empty);
+}
+BENCHMARK(BM_DiaryVsBareWindow)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_DecadeVsEmptyStore(benchmark::State &state)
+{
+    sideBySide(state, "decade", DT_DIARY, stores().decade, "empty", DT_DIARY, stores().empty);
+}
+BENCHMARK(BM_DecadeVsEmptyStore)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+#endif
+
+// A private X server for the run when there is no display to use.
+class PrivateDisplay {
+public:
+    PrivateDisplay()
+    {
+        if (std::getenv("DISPLAY")) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, STDERR_FILENO);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        const std::string number = lineFrom(fds[0], 10000);
+        close(fds[0]);
+        std::string display(":");
+        display.append(number, 0, number.find('\n'));
+        if (!number.empty()) setenv("DISPLAY", display.c_str(), 1);
+    }
+    ~PrivateDisplay()
+    {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    PrivateDisplay display;
+    stores();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
