@@ -159,6 +159,7 @@ void CalendarView::buildTopStrip()
     ftop = new Panel(QStringLiteral("ftop"), this, silver);
     Grad = new GradLabel(ftop);
     Grad->setObjectName(QStringLiteral("Grad"));
+    Grad->setAccessibleName(QStringLiteral("Grad"));
     Grad->setGeometry(8, 4, 665, 81);
     Grad->setFont(layoutFont(QStringLiteral("Arial"), 27, Bold));
     Grad->setCaption(QStringLiteral("Dovetide 1.5"));

@@ -13,8 +13,9 @@ const QColor weekendColour(0, 0, 255);
 const QColor inversColour(0, 255, 255); // neighbouring months' days and the selected day's number
 const QColor selectColour(Qt::black);
 const QColor silver(192, 192, 192); // the calendar's own colour and the day-name bar's
-constexpr int arrowMargin = 6;      // between the band's ends and the outer arrows
-constexpr int clickSlack = 3;       // a release this close to the press still selects the day
+const QColor neighbourShade(0, 0, 64, 90);
+constexpr int arrowMargin = 6; // between the band's ends and the outer arrows
+constexpr int clickSlack = 3;  // a release this close to the press still selects the day
 
 // The raised 3D frame of the day-name bar and the day cells.
 void drawRaised(QPainter &painter, const QRect &rect)
@@ -265,10 +266,14 @@ void DayCalendar::paintCell(QPainter &painter, int row, int column) const
     if (date.isNull()) return;
     const QRect frame = cellRect(row, column).adjusted(1, 1, -1, -1);
     const bool selected = date == model_.date();
+    const bool neighbouring = !model_.isShownMonth(date);
     if (selected) painter.fillRect(frame, selectColour);
+    // The neighbouring months' days recede under a thin shade, which also keeps their aqua numbers
+    // readable over a light picture.
+    if (neighbouring) painter.fillRect(frame, neighbourShade);
     drawRaised(painter, frame);
     QColor number = DayCalendarModel::isWeekend(column) ? weekendColour : textColour;
-    if (selected || !model_.isShownMonth(date)) number = inversColour;
+    if (selected || neighbouring) number = inversColour;
     painter.setFont(font());
     painter.setPen(number);
     painter.drawText(frame, Qt::AlignCenter, QString::number(date.day()));
@@ -329,9 +334,7 @@ void DayCalendar::act(Part part)
     case Part::NextYear:
         return moveTo(model_.movedByYears(1));
     case Part::MonthName:
-        monthList_->setFont(font()); // a pop-up is a window of its own and inherits no font
-        monthList_->popup(mapToGlobal(monthNameRect().bottomLeft()));
-        return;
+        return popUp(monthList_, month(), monthNameRect());
     case Part::YearName:
         return openYearList();
     default:
@@ -354,8 +357,18 @@ void DayCalendar::openYearList()
     yearList_->clear();
     for (int year : model_.yearChoices())
         yearList_->addAction(QString::number(year))->setData(year);
-    yearList_->setFont(font());
-    yearList_->popup(mapToGlobal(yearNameRect().bottomLeft()));
+    popUp(yearList_, year(), yearNameRect());
+}
+
+// The entry on show stands out in bold; the list opens under its part of the title.
+void DayCalendar::popUp(QMenu *list, int onShow, const QRect &under)
+{
+    QFont onShowFont = font();
+    onShowFont.setBold(true);
+    for (QAction *entry : list->actions())
+        entry->setFont(entry->data().toInt() == onShow ? onShowFont : font());
+    list->setFont(font()); // a pop-up is a window of its own and inherits no font
+    list->popup(mapToGlobal(under.bottomLeft()));
 }
 
 // The lists report their choice even when it is the value on show.

@@ -80,6 +80,7 @@ private:
     void moveTo(const QDate &date);
     void act(Part part);
     void openYearList();
+    void popUp(QMenu *list, int onShow, const QRect &under);
     void chooseMonth(int month);
     void chooseYear(int year);
 

@@ -506,7 +506,8 @@ void TestDayCalendar::backgroundIsStretchedUnderEverything()
     QCOMPARE(QColor(image.pixel(cell.left() + 4, cell.top() + 4)), QColor(200, 30, 40));
     const QRect title = shown.calendar.partRect(Part::Title);
     QCOMPARE(QColor(image.pixel(title.center().x(), title.top() + 2)), QColor(200, 30, 40));
-    QCOMPARE(QColor(image.pixel(image.width() - 6, image.height() - 6)), QColor(200, 30, 40));
+    const QRect lastDay = shown.calendar.dayRect(QDate(2010, 3, 31));
+    QCOMPARE(QColor(image.pixel(lastDay.right() - 4, lastDay.bottom() - 4)), QColor(200, 30, 40));
 }
 
 QTEST_MAIN(TestDayCalendar)
