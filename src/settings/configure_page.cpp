@@ -11,6 +11,7 @@
 #include "widgets/shape_control.h"
 #include "widgets/speed_button.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QGroupBox>
@@ -108,10 +109,17 @@ void ConfigurePage::buildColourList()
 {
     colours = placed(new ColourComboBox(confpan), QStringLiteral("colours"), QRect(16, 128, 265, 30));
     colours->setFont(layoutFont(QStringLiteral("Times New Roman"), 19, Bold));
-    colours->setPalette(withColours(colours->palette(), {{QPalette::Button, kSilver},
-                                                         {QPalette::Base, kSilver},
-                                                         {QPalette::ButtonText, Qt::black},
-                                                         {QPalette::Text, Qt::black}}));
+    // The open list is coloured apart: the style gives it a menu's palette.
+    const auto silverList = [](const QPalette &palette) {
+        return withColours(palette, {{QPalette::Button, kSilver},
+                                     {QPalette::Window, kSilver},
+                                     {QPalette::Base, kSilver},
+                                     {QPalette::ButtonText, Qt::black},
+                                     {QPalette::WindowText, Qt::black},
+                                     {QPalette::Text, Qt::black}});
+    };
+    colours->setPalette(silverList(colours->palette()));
+    colours->view()->setPalette(silverList(colours->view()->palette()));
     colours->setFocusControl(Backcolor);
     colours->setAccessibleName(QStringLiteral("colours"));
 }
@@ -123,27 +131,27 @@ void ConfigurePage::buildCalendar()
     zorrel->setAccessibleName(QStringLiteral("zorrel"));
     zorrel->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     zorrel->setFont(layoutFont(QStringLiteral("Arial"), 15, Bold));
-    QTextCharFormat days;
-    days.setForeground(kYellow);
+    // No red weekends: every day takes the calendar's text colour.
     for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        zorrel->setWeekdayTextFormat(Qt::DayOfWeek(day), days);
-    QTextCharFormat headers;
-    headers.setForeground(Qt::black);
-    zorrel->setHeaderTextFormat(headers);
+        zorrel->setWeekdayTextFormat(Qt::DayOfWeek(day), QTextCharFormat());
     colourCalendar();
     zorrel->resize(zorrel->sizeHint());
 }
 
 // As the platform's month calendar colours its parts: the month's days on black in yellow, the
-// neighbouring months' days in aqua, the title on the tooltip background in black, and the headers
-// (day names, week numbers) on the silver background. The title follows the user's scheme.
+// neighbouring months' days in aqua, the title on the tooltip background in black, the day names and
+// week numbers in the title's colour on the month's black, and silver around. The title follows the user's scheme.
 void ConfigurePage::colourCalendar()
 {
+    const QColor title = schemeColour(SystemColour::InfoBk);
+    QTextCharFormat headers;
+    headers.setForeground(title);
+    zorrel->setHeaderTextFormat(headers);
     QPalette palette = withColours(zorrel->palette(), {{QPalette::Window, kSilver},
-                                                       {QPalette::AlternateBase, kSilver},
+                                                       {QPalette::AlternateBase, Qt::black},
                                                        {QPalette::Base, Qt::black},
                                                        {QPalette::Text, kYellow},
-                                                       {QPalette::Highlight, schemeColour(SystemColour::InfoBk)},
+                                                       {QPalette::Highlight, title},
                                                        {QPalette::HighlightedText, Qt::black},
                                                        {QPalette::ButtonText, Qt::black},
                                                        {QPalette::WindowText, Qt::black}});

@@ -1,0 +1,345 @@
+#include "page_fixture.h"
+#include "settings/typed_limit_edit.h"
+#include "widgets/adjustor.h"
+#include "widgets/colour_combo_box.h"
+#include "widgets/shape_control.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QColor inScheme(ColourValue value)
+{
+    return resolveColour(value, QApplication::palette());
+}
+
+// A pick from the open list: its entry highlighted, then Enter.
+void pickColour(ColourComboBox *list, int index)
+{
+    list->showPopup();
+    QAbstractItemView *view = list->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    view->setCurrentIndex(view->model()->index(index, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(!view->isVisible());
+}
+
+// The 15th always lies in the month on show, and only once.
+void clickFifteenth(QCalendarWidget *calendar)
+{
+    auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+    QAbstractItemModel *model = view->model();
+    for (int row = 1; row < model->rowCount(); ++row)
+        for (int column = 1; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            if (cell.data().toString() != QLatin1String("15")) continue;
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            return;
+        }
+    QFAIL("no 15th on show");
+}
+
+QList<bool> arrowsEnabled(Adjustor *adjustor)
+{
+    QList<bool> enabled;
+    for (const char *name : {"fineUp", "fineDown", "coarseUp", "coarseDown"})
+        enabled << adjustor->findChild<QToolButton *>(QLatin1String(name))->isEnabled();
+    return enabled;
+}
+
+QLineEdit *numberBox(Adjustor *adjustor)
+{
+    return adjustor->findChild<QLineEdit *>(QStringLiteral("number"));
+}
+
+} // namespace
+
+class ConfigurePageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pickAppliesToTheChosenTarget_data();
+    void pickAppliesToTheChosenTarget();
+    void previewFollowsTheUsersScheme();
+    void typedSizeIsAnnounced_data();
+    void typedSizeIsAnnounced();
+    void sizeArrows_data();
+    void sizeArrows();
+    void downStepFromElevenReachesTheMinimum();
+    void calendarClickPutsTheShortDateIntoTheDateBox_data();
+    void calendarClickPutsTheShortDateIntoTheDateBox();
+    void dateBoxTakesNoTyping();
+    void reminderTakesAtMost46TypedCharacters_data();
+    void reminderTakesAtMost46TypedCharacters();
+    void clickClearsOnlyThePlaceholder_data();
+    void clickClearsOnlyThePlaceholder();
+    void clearReminderEmptiesMessageAndDate();
+    void settingsHolderIsNeverShown();
+};
+
+void ConfigurePageTest::pickAppliesToTheChosenTarget_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QList<ColourValue>>("backgrounds");
+    QTest::addColumn<QList<ColourValue>>("textColours");
+    QTest::addColumn<ColourValue>("fill");
+    QTest::addColumn<ColourValue>("caption");
+
+    const ColourValue white = 16777215;
+    const ColourValue windowText = -2147483640;
+    QTest::newRow("neither: nothing changes")
+        << "" << 9 << QList<ColourValue>{} << QList<ColourValue>{} << white << windowText;
+    QTest::newRow("BackGround, Red") << "Backcolor" << 9 << QList<ColourValue>{255} << QList<ColourValue>{} << 255
+                                     << windowText;
+    QTest::newRow("BackGround, BtnFace") << "Backcolor" << 31 << QList<ColourValue>{-2147483633} << QList<ColourValue>{}
+                                         << -2147483633 << windowText;
+    QTest::newRow("TextColour, Navy") << "fontcolor" << 4 << QList<ColourValue>{} << QList<ColourValue>{8388608}
+                                      << white << 8388608;
+}
+
+void ConfigurePageTest::pickAppliesToTheChosenTarget()
+{
+    QFETCH(QString, target);
+    QFETCH(int, entry);
+    QFETCH(QList<ColourValue>, backgrounds);
+    QFETCH(QList<ColourValue>, textColours);
+    QFETCH(ColourValue, fill);
+    QFETCH(ColourValue, caption);
+    PageFixture f;
+    ConfigurePage *page = f.page;
+    QVERIFY(QTest::qWaitForWindowActive(&f.window));
+    if (!target.isEmpty()) QTest::mouseClick(page->findChild<QRadioButton *>(target), Qt::LeftButton);
+
+    pickColour(page->colours, entry);
+
+    QCOMPARE(f.backgrounds(), backgrounds);
+    QCOMPARE(f.textColours(), textColours);
+    QCOMPARE(page->showme->brushColor(), inScheme(fill));
+    QCOMPARE(page->showme->captionColor(), inScheme(caption));
+    // The focus goes to the BackGround button without selecting it.
+    QVERIFY(QTest::qWaitFor([page] { return page->Backcolor->hasFocus(); }));
+    QCOMPARE(page->Backcolor->isChecked(), target == QLatin1String("Backcolor"));
+}
+
+void ConfigurePageTest::previewFollowsTheUsersScheme()
+{
+    PageFixture f;
+    f.page->showAppearance(-2147483633, -2147483640); // BtnFace, WindowText
+    const QPalette original = QApplication::palette();
+    QPalette scheme = original;
+    scheme.setColor(QPalette::Button, QColor(10, 120, 30));
+    scheme.setColor(QPalette::Text, QColor(200, 0, 90));
+    QApplication::setPalette(scheme);
+    const QColor fill = f.page->showme->brushColor();
+    const QColor caption = f.page->showme->captionColor();
+    QApplication::setPalette(original);
+
+    QCOMPARE(fill, QColor(10, 120, 30));
+    QCOMPARE(caption, QColor(200, 0, 90));
+}
+
+void ConfigurePageTest::typedSizeIsAnnounced_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("50 becomes 40") << "50" << QList<int>{40} << 40 << "40";
+    QTest::newRow("5 is ignored") << "5" << QList<int>{} << 10 << "5";
+    QTest::newRow("25") << "25" << QList<int>{25} << 25 << "25";
+    QTest::newRow("the same size again") << "10" << QList<int>{10} << 10 << "10";
+}
+
+void ConfigurePageTest::typedSizeIsAnnounced()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, sizes);
+    QFETCH(int, position);
+    QFETCH(QString, shown);
+    PageFixture f;
+    QLineEdit *number = numberBox(f.page->udder);
+    QCOMPARE(f.page->udder->position(), 10);
+    QCOMPARE(number->text(), QString("10"));
+    number->clear();
+
+    QTest::keyClicks(number, typed);
+
+    QCOMPARE(f.sizes(), sizes);
+    QCOMPARE(f.page->udder->position(), position);
+    QCOMPARE(number->text(), shown);
+}
+
+void ConfigurePageTest::sizeArrows_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QList<bool>>("enabled"); // fine up, fine down, coarse up, coarse down
+
+    QTest::newRow("10") << 10 << QList<bool>{true, false, true, false};
+    QTest::newRow("11") << 11 << QList<bool>{true, true, true, true};
+    QTest::newRow("40") << 40 << QList<bool>{false, true, false, true};
+}
+
+void ConfigurePageTest::sizeArrows()
+{
+    QFETCH(int, position);
+    QFETCH(QList<bool>, enabled);
+    PageFixture f;
+    f.page->udder->setPosition(position);
+    QCOMPARE(arrowsEnabled(f.page->udder), enabled);
+}
+
+void ConfigurePageTest::downStepFromElevenReachesTheMinimum()
+{
+    PageFixture f;
+    f.page->udder->setPosition(11);
+    f.sizeSpy.clear();
+
+    QTest::mouseClick(f.page->udder->findChild<QToolButton *>(QStringLiteral("coarseDown")), Qt::LeftButton);
+
+    QCOMPARE(f.sizes(), QList<int>{10});
+    QCOMPARE(arrowsEnabled(f.page->udder), (QList<bool>{true, false, true, false}));
+}
+
+void ConfigurePageTest::calendarClickPutsTheShortDateIntoTheDateBox_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("dd/MM/yyyy") << "dd/MM/yyyy"
+                                << "/"
+                                << "15/01/2011";
+    QTest::newRow("M/d/yy with -") << "M/d/yy"
+                                   << "-"
+                                   << "1-15-11";
+}
+
+void ConfigurePageTest::calendarClickPutsTheShortDateIntoTheDateBox()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, separator);
+    QFETCH(QString, text);
+    RegionalSettings region;
+    region.shortDatePicture = picture;
+    region.dateSeparator = separator;
+    PageFixture f(region);
+    f.page->zorrel->setSelectedDate(QDate(2011, 1, 3));
+
+    clickFifteenth(f.page->zorrel);
+
+    QCOMPARE(f.page->datehold->text(), text);
+    QCOMPARE(f.platform.played, QList<QByteArray>{f.ctx.sounds.image(Sound::Click)});
+    QVERIFY(!f.platform.played.first().isEmpty());
+}
+
+void ConfigurePageTest::dateBoxTakesNoTyping()
+{
+    PageFixture f;
+    f.page->datehold->setText(QStringLiteral("05/03/2010"));
+    QTest::keyClicks(f.page->datehold, QStringLiteral("\b\b12"));
+    QCOMPARE(f.page->datehold->text(), QString("05/03/2010"));
+}
+
+void ConfigurePageTest::reminderTakesAtMost46TypedCharacters_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("cursor"); // -1: at the end
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("text");
+
+    const QString a45(45, QLatin1Char('a'));
+    const QString l60(60, QLatin1Char('L'));
+    QTest::newRow("typing stops at 46") << "" << -1 << QString(50, 'A') << "" << QString(46, 'A');
+    QTest::newRow("a longer stored message is kept whole") << l60 << -1 << ""
+                                                           << "" << l60;
+    QTest::newRow("a longer stored message takes no more") << l60 << -1 << "B"
+                                                           << "" << l60;
+    QTest::newRow("what is deleted cannot be typed back") << l60 << -1 << "\bB"
+                                                          << "" << QString(59, 'L');
+    QTest::newRow("inserting inside keeps what fits") << a45 << 10 << "XYZ"
+                                                      << "" << QString(10, 'a') + "X" + QString(35, 'a');
+    QTest::newRow("a paste keeps what fits") << "Hello" << -1 << "" << QString(50, 'P') << "Hello" + QString(41, 'P');
+}
+
+void ConfigurePageTest::reminderTakesAtMost46TypedCharacters()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, cursor);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, text);
+    PageFixture f;
+    TypedLimitEdit *reminder = f.page->Reminder;
+    reminder->setText(stored);
+    if (cursor >= 0) reminder->setCursorPosition(cursor);
+
+    QTest::keyClicks(reminder, typed);
+    if (!pasted.isEmpty()) {
+        QApplication::clipboard()->setText(pasted);
+        QTest::keyClick(reminder, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    QCOMPARE(reminder->text(), text);
+}
+
+void ConfigurePageTest::clickClearsOnlyThePlaceholder_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("placeholder") << "Reminder Message"
+                                 << "";
+    QTest::newRow("other letter case") << "Reminder message"
+                                       << "Reminder message";
+    QTest::newRow("placeholder and more") << "Reminder Message "
+                                          << "Reminder Message ";
+    QTest::newRow("a message") << "Party"
+                               << "Party";
+}
+
+void ConfigurePageTest::clickClearsOnlyThePlaceholder()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    PageFixture f;
+    f.page->Reminder->setText(before);
+    QTest::mouseClick(f.page->Reminder, Qt::LeftButton);
+    QCOMPARE(f.page->Reminder->text(), after);
+    QVERIFY(f.platform.played.isEmpty());
+}
+
+void ConfigurePageTest::clearReminderEmptiesMessageAndDate()
+{
+    PageFixture f;
+    f.page->datehold->setText(QStringLiteral("01/01/2011"));
+    f.page->Reminder->setText(QStringLiteral("Party"));
+    f.page->clearReminder();
+    QCOMPARE(f.page->Reminder->text(), QString());
+    QCOMPARE(f.page->datehold->text(), QString());
+}
+
+void ConfigurePageTest::settingsHolderIsNeverShown()
+{
+    PageFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    QVERIFY(f.page->isVisible());
+    QVERIFY(!f.page->secret->isVisible());
+}
+
+int runConfigurePageTest(int argc, char **argv)
+{
+    ConfigurePageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "configure_page_test.moc"
