@@ -23,19 +23,22 @@
 
 namespace {
 
-void putFile(const QString &name, const QByteArray &bytes) {
+void putFile(const QString &name, const QByteArray &bytes)
+{
     QFile file(name);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray fileBytes(const QString &name) {
+QByteArray fileBytes(const QString &name)
+{
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) return "<missing>";
     return file.readAll();
 }
 
-QString errorOf(const std::function<void()> &step) {
+QString errorOf(const std::function<void()> &step)
+{
     try {
         step();
     } catch (const DiaryError &e) {
@@ -44,7 +47,8 @@ QString errorOf(const std::function<void()> &step) {
     return QStringLiteral("<no error>");
 }
 
-bool runningAsRoot() {
+bool runningAsRoot()
+{
 #ifdef Q_OS_UNIX
     return geteuid() == 0;
 #else
@@ -57,7 +61,8 @@ struct Cp1252Oracle {
     std::array<QChar, 256> toChar;
     QHash<QChar, char> toByte;
 
-    Cp1252Oracle() {
+    Cp1252Oracle()
+    {
         QStringDecoder decoder("windows-1252");
         for (int b = 0; b < 256; ++b) {
             const QString c = decoder(QByteArray(1, char(b)));
@@ -67,7 +72,8 @@ struct Cp1252Oracle {
     }
 
     // The memo text a file's bytes give: NUL ends it, CR LF, CR and LF each end a line.
-    QString memoText(const QByteArray &bytes) const {
+    QString memoText(const QByteArray &bytes) const
+    {
         QString text;
         for (qsizetype i = 0; i < bytes.size() && bytes[i] != 0; ++i) {
             if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
@@ -76,7 +82,8 @@ struct Cp1252Oracle {
         return text;
     }
 
-    QStringList listItems(const QString &text) const {
+    QStringList listItems(const QString &text) const
+    {
         QStringList items;
         QString line;
         for (QChar c : text) {
@@ -91,7 +98,8 @@ struct Cp1252Oracle {
         return items;
     }
 
-    QByteArray fileOf(const QString &text) const {
+    QByteArray fileOf(const QString &text) const
+    {
         QByteArray bytes;
         for (QChar c : text)
             bytes += c == QLatin1Char('\n') ? QByteArray("\r\n") : QByteArray(1, toByte.value(c, '?'));
@@ -103,7 +111,8 @@ struct Cp1252Oracle {
 // Files written while this lives stop growing at the limit: a disk that fills up part-way.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
         getrlimit(RLIMIT_FSIZE, &old_);
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{bytes, old_.rlim_max};
@@ -128,6 +137,8 @@ private slots:
     void codePageAgreesWithIcu();
     void unholdableCharactersBecomeQuestionMarks_data();
     void unholdableCharactersBecomeQuestionMarks();
+
+    void randomTextEncodes();
 
     void readsMemo_data();
     void readsMemo();
@@ -161,20 +172,23 @@ private:
     QString home_;
 };
 
-void TestStore::init() {
+void TestStore::init()
+{
     home_ = QDir::currentPath();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     QVERIFY(QDir::setCurrent(dir_->path()));
 }
 
-void TestStore::cleanup() {
+void TestStore::cleanup()
+{
     QDir::setCurrent(home_);
     QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     dir_.reset();
 }
 
-void TestStore::everyByteSurvives() {
+void TestStore::everyByteSurvives()
+{
     QByteArray bytes;
     for (int b = 1; b < 256; ++b)
         bytes += char(b);
@@ -185,7 +199,8 @@ void TestStore::everyByteSurvives() {
         QVERIFY(codePageHolds(c));
 }
 
-void TestStore::codePageAgreesWithIcu() {
+void TestStore::codePageAgreesWithIcu()
+{
     QStringDecoder icu("windows-1252");
     if (!icu.isValid()) QSKIP("Qt has no ICU codecs here");
     QByteArray bytes;
@@ -195,22 +210,21 @@ void TestStore::codePageAgreesWithIcu() {
     QCOMPARE(decodeCodePage("\x80\x81\x8d\x9f"), QString::fromUtf16(u"\u20ac\u0081\u008d\u0178"));
 }
 
-void TestStore::unholdableCharactersBecomeQuestionMarks_data() {
+void TestStore::unholdableCharactersBecomeQuestionMarks_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("plain") << "abc" << QByteArray("abc");
-    QTest::newRow("euro and quotes") << QString::fromUtf16(u"\u20ac\u201c\u201d")
-                                     << QByteArray("\x80\x93\x94");
-    QTest::newRow("Latin-1 letters") << QString::fromUtf16(u"\u00e9\u00ff\u00a0")
-                                     << QByteArray("\xe9\xff\xa0");
+    QTest::newRow("euro and quotes") << QString::fromUtf16(u"\u20ac\u201c\u201d") << QByteArray("\x80\x93\x94");
+    QTest::newRow("Latin-1 letters") << QString::fromUtf16(u"\u00e9\u00ff\u00a0") << QByteArray("\xe9\xff\xa0");
     QTest::newRow("C1 kept") << QString::fromUtf16(u"\u0081\u009d") << QByteArray("\x81\x9d");
     QTest::newRow("C1 not kept") << QString::fromUtf16(u"\u0080\u0085") << QByteArray("??");
     QTest::newRow("beyond") << QString::fromUtf16(u"a\u0100\u4e2d\U0001F600b") << QByteArray("a????b");
-    QTest::newRow("in a long run") << QString::fromUtf16(u"abcdefg\u4e2dhij\u20ac")
-                                   << QByteArray("abcdefg?hij\x80");
+    QTest::newRow("in a long run") << QString::fromUtf16(u"abcdefg\u4e2dhij\u20ac") << QByteArray("abcdefg?hij\x80");
 }
 
-void TestStore::unholdableCharactersBecomeQuestionMarks() {
+void TestStore::unholdableCharactersBecomeQuestionMarks()
+{
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     QCOMPARE(encodeCodePage(text), bytes);
@@ -219,7 +233,31 @@ void TestStore::unholdableCharactersBecomeQuestionMarks() {
         QCOMPARE(codePageHolds(c), encodeCodePage(QString(c)) != "?");
 }
 
-void TestStore::readsMemo_data() {
+void TestStore::randomTextEncodes()
+{
+    const Cp1252Oracle oracle;
+    if (oracle.toChar[0x80] != QChar(0x20AC)) QSKIP("Qt has no ICU codecs here");
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    // Runs long enough to be converted sixteen at a time, with awkward characters anywhere in them.
+    const QString awkward = QString::fromUtf16(u"\u0080\u0081\u0085\u009d\u009f\u00a0\u00ff\u0100\u20ac"
+                                               u"\u201c\u0178\u4e2d\U0001F600\n") +
+                            QChar(0);
+    for (int round = 0; round < 2000; ++round) {
+        QString text(random.bounded(80), Qt::Uninitialized);
+        for (QChar &c : text)
+            c = random.bounded(8) == 0 ? awkward[random.bounded(awkward.size())] : QChar(random.bounded(0x20, 0x7F));
+        QByteArray expected;
+        for (QChar c : text)
+            expected += oracle.toByte.value(c, '?');
+        QVERIFY2(encodeCodePage(text) == expected, "seed " + QByteArray::number(seed));
+        for (QChar c : text)
+            QCOMPARE(codePageHolds(c), oracle.toByte.contains(c));
+    }
+}
+
+void TestStore::readsMemo_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::newRow("CR LF") << QByteArray("a\r\nb") << "a\nb";
@@ -236,14 +274,16 @@ void TestStore::readsMemo_data() {
     QTest::newRow("code page") << QByteArray("\x80 caf\xe9") << QString::fromUtf16(u"\u20ac caf\u00e9");
 }
 
-void TestStore::readsMemo() {
+void TestStore::readsMemo()
+{
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
     putFile("personal.txt", bytes);
     QCOMPARE(readMemoFile("personal.txt"), text);
 }
 
-void TestStore::writesMemo_data() {
+void TestStore::writesMemo_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("lines") << "a\nb" << QByteArray("a\r\nb");
@@ -254,7 +294,8 @@ void TestStore::writesMemo_data() {
     QTest::newRow("code page") << QString::fromUtf16(u"\u20ac\n\u00f1\u4e2d") << QByteArray("\x80\r\n\xf1?");
 }
 
-void TestStore::writesMemo() {
+void TestStore::writesMemo()
+{
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     putFile("business.txt", "old contents, longer than the new ones");
@@ -262,7 +303,8 @@ void TestStore::writesMemo() {
     QCOMPARE(fileBytes("business.txt"), bytes);
 }
 
-void TestStore::readsList_data() {
+void TestStore::readsList_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("items");
     QTest::newRow("empty line between") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
@@ -275,14 +317,16 @@ void TestStore::readsList_data() {
     QTest::newRow("blanks kept") << QByteArray(" x \r\n\t") << QStringList{" x ", "\t"};
 }
 
-void TestStore::readsList() {
+void TestStore::readsList()
+{
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, items);
     putFile("phrase.txt", bytes);
     QCOMPARE(readListFile("phrase.txt"), items);
 }
 
-void TestStore::writesList_data() {
+void TestStore::writesList_data()
+{
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("break after the last") << QStringList{"a", "", "b"} << QByteArray("a\r\n\r\nb\r\n");
@@ -291,7 +335,8 @@ void TestStore::writesList_data() {
     QTest::newRow("times") << QStringList{"06.00", "Midnight"} << QByteArray("06.00\r\nMidnight\r\n");
 }
 
-void TestStore::writesList() {
+void TestStore::writesList()
+{
     QFETCH(QStringList, items);
     QFETCH(QByteArray, bytes);
     putFile("times.txt", "old");
@@ -300,7 +345,8 @@ void TestStore::writesList() {
     QCOMPARE(readListFile("times.txt"), items);
 }
 
-void TestStore::randomFilesRoundTrip() {
+void TestStore::randomFilesRoundTrip()
+{
     const Cp1252Oracle oracle;
     if (oracle.toChar[0x80] != QChar(0x20AC)) QSKIP("Qt has no ICU codecs here");
     const quint32 seed = QRandomGenerator::global()->generate();
@@ -311,9 +357,7 @@ void TestStore::randomFilesRoundTrip() {
         QByteArray bytes(random.bounded(600), Qt::Uninitialized);
         for (char &b : bytes) {
             const int pick = random.bounded(100);
-            b = pick < 30   ? special[random.bounded(special.size())]
-                : pick < 31 ? '\0'
-                            : char(random.bounded(1, 256));
+            b = pick < 30 ? special[random.bounded(special.size())] : pick < 31 ? '\0' : char(random.bounded(1, 256));
         }
         const QByteArray where = "seed " + QByteArray::number(seed) + " round " + QByteArray::number(round);
         putFile("Jotter.txt", bytes);
@@ -332,7 +376,8 @@ void TestStore::randomFilesRoundTrip() {
     }
 }
 
-void TestStore::tenMegabyteLine() {
+void TestStore::tenMegabyteLine()
+{
     QByteArray line(10 * 1000 * 1000, 'x');
     for (qsizetype i = 0; i < line.size(); i += 997)
         line[i] = char(0x80 + i % 64); // the 0x80 row and Latin-1 letters throughout
@@ -345,7 +390,8 @@ void TestStore::tenMegabyteLine() {
     QCOMPARE(readListFile("phrase.txt").size(), 1);
 }
 
-void TestStore::missingOrUnreadableFile_data() {
+void TestStore::missingOrUnreadableFile_data()
+{
     QTest::addColumn<QString>("make");
     QTest::newRow("missing") << "";
     QTest::newRow("a directory in the way") << "dir";
@@ -353,7 +399,8 @@ void TestStore::missingOrUnreadableFile_data() {
     QTest::newRow("no read permission") << "unreadable";
 }
 
-void TestStore::missingOrUnreadableFile() {
+void TestStore::missingOrUnreadableFile()
+{
     QFETCH(QString, make);
     if (make == "dir") QVERIFY(QDir().mkdir("Jotter.txt"));
     if (make == "link") QVERIFY(QFile::link("nowhere.txt", "Jotter.txt"));
@@ -367,7 +414,8 @@ void TestStore::missingOrUnreadableFile() {
     QCOMPARE(errorOf([] { readMemoFile("jotter.txt"); }), QStringLiteral("Cannot open file jotter.txt"));
 }
 
-void TestStore::memoCapacity() {
+void TestStore::memoCapacity()
+{
     QByteArray full(kMemoCapacity, 'm');
     putFile("personal.txt", full);
     QCOMPARE(readMemoFile("personal.txt").size(), kMemoCapacity);
@@ -383,7 +431,8 @@ void TestStore::memoCapacity() {
     QCOMPARE(readMemoFile("personal.txt"), QString(1000, QLatin1Char('\n')));
 }
 
-void TestStore::textAfterNulDoesNotCount() {
+void TestStore::textAfterNulDoesNotCount()
+{
     QByteArray bytes("kept\r\n");
     bytes += '\0';
     bytes += QByteArray(kMemoCapacity + 1000, 'z');
@@ -391,7 +440,8 @@ void TestStore::textAfterNulDoesNotCount() {
     QCOMPARE(readMemoFile("business.txt"), QStringLiteral("kept\n"));
 }
 
-void TestStore::listCapacity() {
+void TestStore::listCapacity()
+{
     QByteArray lines;
     for (qsizetype i = 0; i < kListCapacity; ++i)
         lines += "p\r\n";
@@ -402,10 +452,10 @@ void TestStore::listCapacity() {
     QCOMPARE(errorOf([] { readListFile("phrase.txt"); }), QStringLiteral("Unable to insert a line"));
 }
 
-void TestStore::cannotCreate() {
+void TestStore::cannotCreate()
+{
     QVERIFY(QDir().mkdir("phrase.txt"));
-    QCOMPARE(errorOf([] { writeListFile("phrase.txt", {"a"}); }),
-             QStringLiteral("Cannot create file phrase.txt"));
+    QCOMPARE(errorOf([] { writeListFile("phrase.txt", {"a"}); }), QStringLiteral("Cannot create file phrase.txt"));
     QVERIFY(QFileInfo("phrase.txt").isDir());
     QVERIFY(QDir().mkdir("Conf.TXT"));
     QCOMPARE(errorOf([] { writeMemoFile("conf.txt", "x"); }), QStringLiteral("Cannot create file conf.txt"));
@@ -413,42 +463,40 @@ void TestStore::cannotCreate() {
     QVERIFY(QDir().mkdir("gone"));
     QVERIFY(QDir::setCurrent("gone"));
     QVERIFY(QDir(dir_->path()).rmdir("gone"));
-    QCOMPARE(errorOf([] { writeMemoFile("Jotter.txt", "x"); }),
-             QStringLiteral("Cannot create file Jotter.txt"));
+    QCOMPARE(errorOf([] { writeMemoFile("Jotter.txt", "x"); }), QStringLiteral("Cannot create file Jotter.txt"));
 }
 
-void TestStore::readOnlyPlacesKeepOldFile() {
+void TestStore::readOnlyPlacesKeepOldFile()
+{
     if (runningAsRoot()) QSKIP("root writes everywhere");
     putFile("personal.txt", "old");
     QVERIFY(QFile::setPermissions("personal.txt", QFile::ReadOwner));
-    QCOMPARE(errorOf([] { writeMemoFile("personal.txt", "new"); }),
-             QStringLiteral("Cannot create file personal.txt"));
+    QCOMPARE(errorOf([] { writeMemoFile("personal.txt", "new"); }), QStringLiteral("Cannot create file personal.txt"));
     QVERIFY(QFile::setPermissions("personal.txt", QFile::ReadOwner | QFile::WriteOwner));
     QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
-    QCOMPARE(errorOf([] { writeMemoFile("personal.txt", "new"); }),
-             QStringLiteral("Cannot create file personal.txt"));
+    QCOMPARE(errorOf([] { writeMemoFile("personal.txt", "new"); }), QStringLiteral("Cannot create file personal.txt"));
     QCOMPARE(fileBytes("personal.txt"), QByteArray("old"));
 }
 
-void TestStore::failedWriteKeepsOldFile() {
+void TestStore::failedWriteKeepsOldFile()
+{
 #ifdef Q_OS_UNIX
     putFile("personal.txt", "old diary");
     const QString big(1 << 20, QLatin1Char('n'));
     {
         const FileSizeLimit limit(4096);
         QCOMPARE(errorOf([&] { writeMemoFile("personal.txt", big); }), QStringLiteral("Stream write error"));
-        QCOMPARE(errorOf([&] { writeListFile("personal.txt", {big}); }),
-                 QStringLiteral("Stream write error"));
+        QCOMPARE(errorOf([&] { writeListFile("personal.txt", {big}); }), QStringLiteral("Stream write error"));
     }
     QCOMPARE(fileBytes("personal.txt"), QByteArray("old diary"));
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
-             QStringList{"personal.txt"}); // no temporaries left
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"personal.txt"}); // no temporaries left
 #else
     QSKIP("needs a file size limit");
 #endif
 }
 
-void TestStore::namesMatchIgnoringCase() {
+void TestStore::namesMatchIgnoringCase()
+{
     QCOMPARE(storePath("Jotter.txt"), QStringLiteral("Jotter.txt"));
     QVERIFY(!storeFileExists("Jotter.txt"));
     putFile("Jotter.txt", "jot");
@@ -462,7 +510,8 @@ void TestStore::namesMatchIgnoringCase() {
     QCOMPARE(storePath("Jotter.txt"), QStringLiteral("Jotter.txt"));
 }
 
-void TestStore::settingsLine_data() {
+void TestStore::settingsLine_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("line");
@@ -478,14 +527,16 @@ void TestStore::settingsLine_data() {
     QTest::newRow("line 0") << "a" << 0 << "";
 }
 
-void TestStore::settingsLine() {
+void TestStore::settingsLine()
+{
     QFETCH(QString, text);
     QFETCH(int, n);
     QFETCH(QString, line);
     QCOMPARE(::settingsLine(text, n), line);
 }
 
-void TestStore::withSettingsLine_data() {
+void TestStore::withSettingsLine_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("result");
@@ -498,7 +549,8 @@ void TestStore::withSettingsLine_data() {
     QTest::newRow("lines after the fifth kept") << "1\n2\n3\n4\n5\n6\n7\n" << 5 << "1\n2\n3\n4\nx\n6\n7\n";
 }
 
-void TestStore::withSettingsLine() {
+void TestStore::withSettingsLine()
+{
     QFETCH(QString, text);
     QFETCH(int, n);
     QFETCH(QString, result);
@@ -506,12 +558,12 @@ void TestStore::withSettingsLine() {
     QCOMPARE(::settingsLine(result, n), QStringLiteral("x"));
 }
 
-void TestStore::ledger() {
+void TestStore::ledger()
+{
     StoreLedger ledger;
     const QList<StoreFile> files{StoreFile::Jotter,   StoreFile::Phrase,   StoreFile::Times,
                                  StoreFile::Personal, StoreFile::Business, StoreFile::Conf};
-    const QStringList names{"Jotter.txt",   "phrase.txt",   "times.txt",
-                            "personal.txt", "business.txt", "conf.txt"};
+    const QStringList names{"Jotter.txt", "phrase.txt", "times.txt", "personal.txt", "business.txt", "conf.txt"};
     for (qsizetype i = 0; i < files.size(); ++i) {
         QCOMPARE(storeFileName(files[i]), names[i]);
         QVERIFY(!ledger.wasRead(files[i]));
