@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Runs the built diary in a private X server with a prepared store and checks what it wrote at its end.
+#   run_program.sh PROGRAM escape    ends it with Escape typed through the X server
+#   run_program.sh PROGRAM sigterm   asks the process to stop with SIGTERM
+#   run_program.sh PROGRAM dayclick  clicks a day in the calendar's middle row, then Escape
+# Exits 77 (skipped) when Xvfb or xdotool is missing. Xvfb and the program are always stopped.
+set -uo pipefail
+
+program=$1
+scenario=$2
+limit=${DT_E2E_LIMIT:-90}
+
+# The whole run has a hard limit; the watched copy cleans up on the TERM that timeout sends.
+if [ -z "${DT_E2E_WATCHED:-}" ]; then
+    DT_E2E_WATCHED=1 exec timeout --kill-after=10 "$limit" "$0" "$@"
+fi
+
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+
+cleanup() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "FAIL: time limit of ${limit} s reached"; exit 1' TERM
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output"
+    cat "$work/program.log" 2>/dev/null
+    exit 1
+}
+
+# Store files as the diary writes them: CR LF between lines; lists end with CR LF, memos do not.
+crlf() { printf '%s\r\n' "$@"; }
+prepare_store() {
+    mkdir "$work/store" "$work/expected"
+    cd "$work/store" || exit 1
+    printf 'Shopping: bread, eggs\r\n\r\nRing Anna' >Jotter.txt
+    crlf "Dear Diary," "" "Yours sincerely" >phrase.txt
+    crlf 06.00 07.30 12.15 Midnight >times.txt
+    printf 'persmemo\r\n1/3/2024\r\nFriday\r\nDentist at nine' >personal.txt
+    printf 'busmemo\r\nQuarterly figures due' >business.txt
+    # No reminder date, so no reminder is announced; line 6 carries no setting and must come back too.
+    printf -- '-2147483643\r\n-2147483640\r\n\r\nCall the plumber\r\n12\r\nkept' >conf.txt
+    cp ./*.txt "$work/expected/"
+    # Old stamps, so a file the program rewrote is told from one it never touched.
+    touch -d '2001-01-01 00:00' ./*.txt "$work/marker"
+}
+
+start_display() {
+    exec {fd}>"$work/display"
+    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec {fd}>&-
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+start_program() {
+    ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+    app_pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Dovetide$' | head -n1)
+    [ -n "$window" ] || fail "no window named Dovetide appeared"
+    # There is no window manager to give the focus: hand it over, so typed keys reach the window.
+    xdotool windowfocus --sync "$window" || fail "could not focus the window"
+    sleep 0.5
+}
+
+wait_for_end() {
+    for _ in $(seq 200); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+    wait "$app_pid"
+    local status=$?
+    app_pid=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+check_written() {
+    local name
+    for name in Jotter.txt phrase.txt times.txt personal.txt business.txt conf.txt; do
+        [ "$work/store/$name" -nt "$work/marker" ] || fail "$name was not written"
+        cmp -s "$work/store/$name" "$work/expected/$name" ||
+            fail "$name changed: $(od -c "$work/store/$name" | head -n 20)"
+    done
+}
+
+# Clicks the middle of the calendar's day grid, which always holds a day of the month on show.
+click_a_day() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    # The window draws its own frame and caption bar around the 680 x 580 client area: equal borders
+    # left, right and below, the caption bar above.
+    local border=$(((WIDTH - 680) / 2))
+    local left=$((X + border)) top=$((Y + HEIGHT - 580 - border))
+    # The calendar fills the client area below the 42-pixel top strip: 678 x 496 at 1,42.
+    xdotool mousemove --sync $((left + 1 + 339)) $((top + 42 + 300)) click 1
+    sleep 0.5
+}
+
+# personal.txt must be the stored text plus two lines: a d/m/yyyy stamp of this month and its day name.
+check_day_appended() {
+    local expected text stamp day
+    expected=$(cat "$work/expected/personal.txt")
+    text=$(cat "$work/store/personal.txt")
+    [ "${text:0:${#expected}}" = "$expected" ] || fail "the stored Personal text was not kept"
+    [ "${text:${#expected}:2}" = $'\r\n' ] || fail "no new line was started after the stored text"
+    IFS=$'\n' read -r -d '' stamp day <<<"${text:${#expected}+2}"
+    stamp=${stamp%$'\r'}
+    day=${day%$'\n'}
+    [[ "$stamp" =~ ^([0-9]{1,2})/([0-9]{1,2})/([0-9]{4})$ ]] || fail "'$stamp' is not a date stamp"
+    local d=${BASH_REMATCH[1]} m=${BASH_REMATCH[2]} y=${BASH_REMATCH[3]}
+    [ "$m/$y" = "$(date +%-m/%Y)" ] || fail "the stamp $stamp is not in this month"
+    [ "$day" = "$(LC_ALL=C date -d "$y-$m-$d" +%A)" ] || fail "'$day' is not the day name of $stamp"
+    for name in Jotter.txt phrase.txt times.txt business.txt conf.txt; do
+        cmp -s "$work/store/$name" "$work/expected/$name" || fail "$name changed"
+    done
+}
+
+prepare_store
+start_display
+start_program
+case $scenario in
+escape)
+    xdotool key Escape
+    wait_for_end
+    check_written
+    ;;
+sigterm)
+    kill -TERM "$app_pid"
+    wait_for_end
+    check_written
+    ;;
+dayclick)
+    click_a_day
+    xdotool key Escape
+    wait_for_end
+    [ "$work/store/personal.txt" -nt "$work/marker" ] || fail "personal.txt was not written"
+    check_day_appended
+    ;;
+*)
+    echo "unknown scenario $scenario"
+    exit 2
+    ;;
+esac
+echo "PASS: $scenario"
