@@ -123,14 +123,14 @@ void TMemform::applyTextSize(int points)
 
 void TMemform::showMemoView(bool shown)
 {
-    // Hide before show, so the focus never rests in the view going away.
-    if (shown) {
-        facade->hide();
-        Mountpanel->show();
-    } else {
-        Mountpanel->hide();
-        facade->show();
-    }
+    QWidget *leaving = shown ? static_cast<QWidget *>(facade) : Mountpanel;
+    QWidget *arriving = shown ? static_cast<QWidget *>(Mountpanel) : facade;
+    // The hidden view takes no focus and no mnemonics: the focus it held goes to the window itself.
+    if (leaving->isAncestorOf(QApplication::focusWidget())) setFocus();
+    leaving->setEnabled(false);
+    leaving->hide();
+    arriving->setEnabled(true);
+    arriving->show();
 }
 
 void TMemform::setClockInterval(int milliseconds)

@@ -6,8 +6,10 @@
 #include "calendar/calendar_view.h"
 #include "memo/list_items.h"
 #include "memo/memo_edit.h"
+#include "memo/pick_list.h"
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
+#include "settings/typed_limit_edit.h"
 #include "widgets/adjustor.h"
 #include "widgets/grad_label.h"
 
@@ -64,7 +66,8 @@ void TestSequences::missingStoreCreatesEveryFile()
     QCOMPARE(times.count("\r\n"), 73);
     QVERIFY(times.startsWith("06.00\r\n06.15\r\n"));
     QVERIFY(times.endsWith("23.45\r\nMidnight\r\n"));
-    QCOMPARE(fx.read("conf.txt"), QByteArray("-2147483643\r\n-2147483640\r\n05/03/2010\r\nReminder Message\r\n10"));
+    // Lines added past the end of a text leave a break behind the last, as the memo adds them.
+    QCOMPARE(fx.read("conf.txt"), QByteArray("-2147483643\r\n-2147483640\r\n05/03/2010\r\nReminder Message\r\n10\r\n"));
 }
 
 void TestSequences::startupStoppedAtJotterLosesNothing()
@@ -103,7 +106,7 @@ void TestSequences::settingsFiles_data()
     QTest::newRow("five lines with a final break") << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\n") << QStringList()
                                                    << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\n");
     QTest::newRow("two lines") << QByteArray("1\r\n2") << QStringList({"'' is not a valid integer value."})
-                               << QByteArray("1\r\n2\r\n\r\n\r\n10");
+                               << QByteArray("1\r\n2\r\n\r\n\r\n10\r\n");
     QTest::newRow("seven lines") << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\nsix\r\nseven") << QStringList()
                                  << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\nsix\r\nseven");
     QTest::newRow("size out of range") << QByteArray("1\r\n2\r\nd\r\nm\r\n60") << QStringList()

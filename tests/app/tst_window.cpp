@@ -5,8 +5,10 @@
 #include "app/memo_view.h"
 #include "calendar/calendar_view.h"
 #include "memo/memo_edit.h"
+#include "memo/pick_list.h"
 #include "memo/stat_panel.h"
 #include "settings/configure_page.h"
+#include "settings/typed_limit_edit.h"
 #include "widgets/adjustor.h"
 #include "widgets/day_calendar.h"
 #include "widgets/notebook.h"
@@ -52,7 +54,8 @@ void TestWindow::init()
     fx = std::make_unique<WindowFixture>(ordinaryStore());
     form = &fx->build();
     form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
     fx->platform.clear();
 }
 
@@ -188,10 +191,12 @@ void TestWindow::speedButtonLetters()
     QSignalSpy ended(form, &TMemform::endRequested);
     clickViewer();
     QTest::keyClick(form, Qt::Key_X, Qt::AltModifier);
+    QTest::qWait(300); // longer than a mnemonic's visible press
     QCOMPARE(ended.count(), 0);
     QVERIFY(form->memoViewShown());
     QTest::keyClick(form, Qt::Key_C, Qt::AltModifier);
-    QVERIFY(!form->memoViewShown());
+    // A mnemonic presses its button visibly, so the click comes a moment later.
+    QTRY_VERIFY(!form->memoViewShown());
     // A plain letter works a button when the focus is on a control that takes no characters.
     form->facade->rbb->setFocus();
     QTest::keyClick(form->facade->rbb, Qt::Key_V);
