@@ -64,10 +64,13 @@ std::unique_ptr<MemoEdit> shownMemo(const QString &text)
     return memo;
 }
 
+// Built once for all the runs, and gone before the application is.
+std::unique_ptr<MemoEdit> diaryMemo;
+
 MemoEdit &bigMemo()
 {
-    static const std::unique_ptr<MemoEdit> memo = shownMemo(diary());
-    return *memo;
+    if (!diaryMemo) diaryMemo = shownMemo(diary());
+    return *diaryMemo;
 }
 
 void appendLine(benchmark::State &state, MemoEdit &memo)
@@ -121,6 +124,15 @@ void findByBlocks(benchmark::State &state)
         benchmark::DoNotOptimize(found);
     }
     state.SetBytesProcessed(state.iterations() * diary().size());
+}
+
+// The least any reading of the whole document costs through Qt's public interface: one copy of its
+// pieces. Find Next and Print both start with it.
+void documentRawText(benchmark::State &state)
+{
+    MemoEdit &memo = bigMemo();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(memo.document()->toRawText());
 }
 
 // A working directory of its own for the writes.
@@ -191,6 +203,7 @@ BENCHMARK(appendToDiary)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plainIndexOf)->Unit(benchmark::kMillisecond);
 BENCHMARK(findNextInDiary)->Unit(benchmark::kMillisecond);
 BENCHMARK(findByBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(documentRawText)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(atomicWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(printWrite)->Unit(benchmark::kMillisecond);
@@ -203,5 +216,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    diaryMemo.reset();
     return 0;
 }

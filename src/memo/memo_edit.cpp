@@ -17,6 +17,15 @@ bool isJotter(const QString &name)
     return name == QLatin1String("jot");
 }
 
+// The document's paragraph separators become the memo's '\n' line breaks. Written without a branch so
+// the compiler vectorizes it: on a large diary QString::replace() costs half as much again as the copy.
+void separatorsToLineFeeds(QString &text)
+{
+    char16_t *c = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        c[i] = c[i] == u'\u2029' ? u'\n' : c[i];
+}
+
 } // namespace
 
 MemoEdit::MemoEdit(const QString &name, QWidget *parent)
@@ -38,7 +47,7 @@ QString MemoEdit::memoText() const
     if (pending_) return *pending_;
     // toPlainText() would also turn no-break spaces into spaces, which the code page keeps apart.
     QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    separatorsToLineFeeds(text);
     return text;
 }
 
