@@ -24,9 +24,11 @@ int main(int argc, char *argv[])
     AppContext ctx(platform, clock, regional);
 
     TMemform form(ctx);
-    QObject::connect(&form, &TMemform::endRequested, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Leave the loop directly: quit() would first ask the window to close, which ends the program again.
+    const auto leaveLoop = [] { QCoreApplication::exit(0); };
+    QObject::connect(&form, &TMemform::endRequested, &app, leaveLoop, Qt::QueuedConnection);
     // Log-off, shut-down and stop signals end the run like Exit does, so the store is written.
-    onEndRequest(&app, [] { QCoreApplication::quit(); });
+    onEndRequest(&app, leaveLoop);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.FormDestroy(); });
 
     form.show();
