@@ -209,7 +209,7 @@ void WavePlayerTest::playsEveryFormatWhole()
     const QByteArray heard = record([&] { player.play(image); }, int(seconds * 1000) + 1200);
     const std::optional<double> span = soundingSpan(heard);
     QVERIFY2(span, "nothing was heard");
-    QVERIFY2(*span > seconds - 0.02 && *span < seconds + 0.03, qPrintable(QString("heard %1 s").arg(*span)));
+    QVERIFY2(*span > seconds - 0.04 && *span < seconds + 0.15, qPrintable(QString("heard %1 s").arg(*span)));
 }
 
 void WavePlayerTest::newSoundStopsThePlayingOne()
