@@ -49,11 +49,7 @@ public:
         window.resize(680, 600);
         window.show();
     }
-    ~StatPanelFixture()
-    {
-        delete bar->FindDialog1;
-        QDir::setCurrent(previous_);
-    }
+    ~StatPanelFixture() { QDir::setCurrent(previous_); }
 
     MemoEdit *memoOf(const QString &page) const
     {

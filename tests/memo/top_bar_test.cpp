@@ -60,6 +60,7 @@ private slots:
     void fieldKeepsItsTextWhenItemsAreReplaced();
     void addPhrase_data();
     void addPhrase();
+    void entryTakesOnlyCodePageCharacters();
     void addingTheSameTextTwiceGivesTwoItems();
     void addingToAnEmptyListPicksNothing();
     void fullListRefusesAndKeepsTheEntry();
@@ -140,6 +141,16 @@ void TopBarTest::addPhrase()
     QCOMPARE(f.bar->additems->text(), QString());
     QCOMPARE(f.clicksPlayed(), 1);
     QVERIFY(f.platform.boxes.isEmpty());
+}
+
+void TopBarTest::entryTakesOnlyCodePageCharacters()
+{
+    TopBarFixture f;
+    f.bar->additems->clear();
+    QTest::sendKeyEvent(QTest::Click, f.bar->additems, Qt::Key_unknown, QStringLiteral("caf\u00e9 \u0151"),
+                        Qt::NoModifier);
+    QTest::mouseClick(f.bar->adder, Qt::LeftButton);
+    QCOMPARE(items(f.bar->phrasecbo), QStringList{QStringLiteral("caf\u00e9 ?")});
 }
 
 void TopBarTest::addingTheSameTextTwiceGivesTwoItems()
