@@ -187,9 +187,9 @@ void CalendarView::buildCalendar()
 void CalendarView::connectHandlers()
 {
     Platform &platform = ctx_.platform;
-    connectGuarded(platform, today, &SpeedButton::clicked, this, [this](bool) { todayClick(); });
-    connectGuarded(platform, goer, &SpeedButton::clicked, this, [this](bool) { goerClick(); });
-    connectGuarded(platform, easter, &SpeedButton::clicked, this, [this](bool) { easterClick(); });
+    connectGuarded(platform, today, &SpeedButton::clicked, this, [this] { todayClick(); });
+    connectGuarded(platform, goer, &SpeedButton::clicked, this, [this] { goerClick(); });
+    connectGuarded(platform, easter, &SpeedButton::clicked, this, [this] { easterClick(); });
     connectGuarded(platform, mwf, &DayCalendar::monthChanged, this, [this] { mwfMonthChange(); });
     connectGuarded(platform, mwf, &DayCalendar::yearChanged, this, [this] { mwfYearChange(); });
 }
