@@ -5,7 +5,7 @@ packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev
   libbenchmark-dev
-  fonts-liberation
+  fonts-liberation fonts-lato
   xvfb xdotool x11-utils
   pulseaudio pulseaudio-utils
 )

@@ -9,7 +9,9 @@ QFont layoutFont(const QString &face, int pixelHeight, int style)
     QFont font(face);
     font.setPixelSize(pixelHeight);
     if (face == QLatin1String("Arial Black")) {
-        font.setFamilies(QStringList() << QStringLiteral("Arial Black") << QStringLiteral("Liberation Sans"));
+        // Where Arial Black is missing, Lato Black has its weight and width.
+        font.setFamilies(QStringList() << QStringLiteral("Arial Black") << QStringLiteral("Lato")
+                                       << QStringLiteral("Liberation Sans"));
         font.setWeight(QFont::Black);
     }
     if (style & Bold) font.setWeight(face == QLatin1String("Arial Black") ? QFont::Black : QFont::Bold);
