@@ -198,8 +198,6 @@ void memoText(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(appendToEmptyMemo)->Unit(benchmark::kMicrosecond);
-BENCHMARK(appendToDiary)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plainIndexOf)->Unit(benchmark::kMillisecond);
 BENCHMARK(findNextInDiary)->Unit(benchmark::kMillisecond);
 BENCHMARK(findByBlocks)->Unit(benchmark::kMillisecond);
@@ -208,6 +206,9 @@ BENCHMARK(plainWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(atomicWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(printWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(memoText)->Unit(benchmark::kMillisecond);
+// Last, as they lengthen the diary the others read.
+BENCHMARK(appendToEmptyMemo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(appendToDiary)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
