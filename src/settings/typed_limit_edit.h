@@ -14,11 +14,12 @@ signals:
     void clicked();
 
 protected:
+    bool event(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void keepToLimit(const QString &edited);
+    void keepToLimit(const QString &before);
 
     int typedLimit_;
-    QString previous_;
 };

@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QValidator>
 
 namespace {
 
@@ -58,6 +61,43 @@ QList<bool> arrowsEnabled(Adjustor *adjustor)
 QLineEdit *numberBox(Adjustor *adjustor)
 {
     return adjustor->findChild<QLineEdit *>(QStringLiteral("number"));
+}
+
+// Every character outside Latin-1 becomes "?", as the window's code-page validator mends them.
+class MendingValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        for (QChar &c : input)
+            if (c.unicode() > 0xFF) c = QLatin1Char('?');
+        return Acceptable;
+    }
+};
+
+// Typed key by key; characters without a key of their own come as the key's text.
+void type(QWidget *field, const QString &text)
+{
+    for (QChar c : text) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void pasteFromContextMenu(QLineEdit *field)
+{
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &request);
+    auto *menu = field->findChild<QMenu *>();
+    QVERIFY(menu);
+    QAction *paste = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text().startsWith(QLatin1String("&Paste"))) paste = action;
+    QVERIFY(paste);
+    paste->trigger();
+    menu->close();
 }
 
 } // namespace
@@ -255,20 +295,33 @@ void ConfigurePageTest::reminderTakesAtMost46TypedCharacters_data()
     QTest::addColumn<int>("cursor"); // -1: at the end
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("pasted");
+    QTest::addColumn<bool>("byMenu"); // the paste through the context menu, else Ctrl+V
+    QTest::addColumn<bool>("mended"); // with a validator that mends characters, as the window adds
     QTest::addColumn<QString>("text");
 
     const QString a45(45, QLatin1Char('a'));
     const QString l60(60, QLatin1Char('L'));
-    QTest::newRow("typing stops at 46") << "" << -1 << QString(50, 'A') << "" << QString(46, 'A');
+    const QString p50(50, QLatin1Char('P'));
+    const QString omega50(50, QChar(0x3C9));
+    QTest::newRow("typing stops at 46") << "" << -1 << QString(50, 'A') << "" << false << false << QString(46, 'A');
     QTest::newRow("a longer stored message is kept whole") << l60 << -1 << ""
-                                                           << "" << l60;
+                                                           << "" << false << false << l60;
     QTest::newRow("a longer stored message takes no more") << l60 << -1 << "B"
-                                                           << "" << l60;
+                                                           << "" << false << false << l60;
     QTest::newRow("what is deleted cannot be typed back") << l60 << -1 << "\bB"
-                                                          << "" << QString(59, 'L');
-    QTest::newRow("inserting inside keeps what fits") << a45 << 10 << "XYZ"
-                                                      << "" << QString(10, 'a') + "X" + QString(35, 'a');
-    QTest::newRow("a paste keeps what fits") << "Hello" << -1 << "" << QString(50, 'P') << "Hello" + QString(41, 'P');
+                                                          << "" << false << false << QString(59, 'L');
+    QTest::newRow("inserting inside keeps what fits")
+        << a45 << 10 << "XYZ"
+        << "" << false << false << QString(10, 'a') + "X" + QString(35, 'a');
+    QTest::newRow("a paste keeps what fits")
+        << "Hello" << -1 << "" << p50 << false << false << "Hello" + QString(41, 'P');
+    QTest::newRow("a paste from the menu keeps what fits")
+        << "Hello" << -1 << "" << p50 << true << false << "Hello" + QString(41, 'P');
+    QTest::newRow("mended typing stops at 46") << "" << -1 << omega50 << "" << false << true << QString(46, '?');
+    QTest::newRow("a mended paste keeps what fits")
+        << "Hello" << -1 << "" << omega50 << false << true << "Hello" + QString(41, '?');
+    QTest::newRow("a mended paste from the menu keeps what fits")
+        << "Hello" << -1 << "" << omega50 << true << true << "Hello" + QString(41, '?');
 }
 
 void ConfigurePageTest::reminderTakesAtMost46TypedCharacters()
@@ -277,16 +330,22 @@ void ConfigurePageTest::reminderTakesAtMost46TypedCharacters()
     QFETCH(int, cursor);
     QFETCH(QString, typed);
     QFETCH(QString, pasted);
+    QFETCH(bool, byMenu);
+    QFETCH(bool, mended);
     QFETCH(QString, text);
     PageFixture f;
     TypedLimitEdit *reminder = f.page->Reminder;
+    if (mended) reminder->setValidator(new MendingValidator(reminder));
     reminder->setText(stored);
     if (cursor >= 0) reminder->setCursorPosition(cursor);
 
-    QTest::keyClicks(reminder, typed);
+    type(reminder, typed);
     if (!pasted.isEmpty()) {
         QApplication::clipboard()->setText(pasted);
-        QTest::keyClick(reminder, Qt::Key_V, Qt::ControlModifier);
+        if (byMenu)
+            pasteFromContextMenu(reminder);
+        else
+            QTest::keyClick(reminder, Qt::Key_V, Qt::ControlModifier);
     }
 
     QCOMPARE(reminder->text(), text);
