@@ -7,7 +7,9 @@ target_link_libraries(bench_bare_window PRIVATE Qt6::Widgets)
 add_executable(bench_startup ${CMAKE_CURRENT_LIST_DIR}/startup/bench_startup.cpp)
 target_link_libraries(bench_startup PRIVATE benchmark::benchmark)
 target_compile_definitions(bench_startup PRIVATE DT_BARE_WINDOW="$<TARGET_FILE:bench_bare_window>")
-if(TARGET dovetide)
-    target_compile_definitions(bench_startup PRIVATE DT_DIARY="$<TARGET_FILE:dovetide>")
-endif()
-add_dependencies(bench_startup bench_bare_window)
+# The diary's own entry, with the first paint ending the run.
+add_executable(bench_diary ${CMAKE_CURRENT_LIST_DIR}/startup/diary_first_paint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/startup/first_paint.h)
+target_link_libraries(bench_diary PRIVATE dt_app)
+target_compile_definitions(bench_startup PRIVATE DT_DIARY="$<TARGET_FILE:bench_diary>")
+add_dependencies(bench_startup bench_bare_window bench_diary)

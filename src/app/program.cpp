@@ -1,0 +1,39 @@
+#include "app/program.h"
+
+#include "app/memform.h"
+#include "context/app_context.h"
+#include "dates/clock.h"
+#include "dates/regional.h"
+#include "platform/end_requests.h"
+#include "platform/qt_platform.h"
+#include "widgets/hint_style.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &beforeShow)
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(new HintStyle);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/dovetide.png")));
+
+    QtPlatform platform;
+    SystemClock clock;
+    Regional regional;
+    AppContext ctx(platform, clock, regional);
+
+    TMemform form(ctx);
+    // Leave the loop directly: quit() would first ask the window to close, which ends the program again.
+    const auto leaveLoop = [] { QCoreApplication::exit(0); };
+    QObject::connect(&form, &TMemform::endRequested, &app, leaveLoop, Qt::QueuedConnection);
+    // Log-off, shut-down and stop signals end the run like Exit does, so the store is written.
+    onEndRequest(&app, leaveLoop);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.FormDestroy(); });
+
+    if (beforeShow) beforeShow(form);
+    form.show();
+    const int status = QApplication::exec();
+    form.hide();
+    form.FormDestroy();
+    return status;
+}
