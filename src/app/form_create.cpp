@@ -15,6 +15,7 @@
 #include "settings/configure_page.h"
 #include "settings/typed_limit_edit.h"
 #include "settings/reminder.h"
+#include "settings/reminder_calendar.h"
 #include "store/settings_lines.h"
 #include "store/text_files.h"
 #include "widgets/adjustor.h"

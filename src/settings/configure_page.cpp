@@ -3,6 +3,7 @@
 #include "base/guard.h"
 #include "context/app_context.h"
 #include "dates/date_texts.h"
+#include "settings/reminder_calendar.h"
 #include "settings/typed_limit_edit.h"
 #include "widgets/adjustor.h"
 #include "widgets/colour_combo_box.h"
@@ -126,37 +127,36 @@ void ConfigurePage::buildColourList()
 
 void ConfigurePage::buildCalendar()
 {
-    zorrel = placed(new QCalendarWidget(confpan), QStringLiteral("zorrel"), QRect(16, 177, 232, 203));
+    zorrel = placed(new ReminderCalendar([this](QCalendarWidget *calendar) { styleCalendar(calendar); }, confpan),
+                    QStringLiteral("zorrel"), QRect(16, 177, 232, 203));
     zorrel->setToolTip(hintText({QStringLiteral("Choose your Reminder"), QStringLiteral("Date here")}));
     zorrel->setAccessibleName(QStringLiteral("zorrel"));
-    zorrel->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    zorrel->setFont(layoutFont(QStringLiteral("Arial"), 15, Bold));
-    // No red weekends: every day takes the calendar's text colour.
-    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
-        zorrel->setWeekdayTextFormat(Qt::DayOfWeek(day), QTextCharFormat());
-    colourCalendar();
-    zorrel->resize(zorrel->sizeHint());
 }
 
 // As the platform's month calendar colours its parts: the month's days on black in yellow, the
 // neighbouring months' days in aqua, the title on the tooltip background in black, the day names and
 // week numbers in the title's colour on the month's black, and silver around. The title follows the user's scheme.
-void ConfigurePage::colourCalendar()
+void ConfigurePage::styleCalendar(QCalendarWidget *calendar)
 {
+    calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    calendar->setFont(layoutFont(QStringLiteral("Arial"), 15, Bold));
+    // No red weekends: every day takes the calendar's text colour.
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        calendar->setWeekdayTextFormat(Qt::DayOfWeek(day), QTextCharFormat());
     const QColor title = schemeColour(SystemColour::InfoBk);
     QTextCharFormat headers;
     headers.setForeground(title);
-    zorrel->setHeaderTextFormat(headers);
-    QPalette palette = withColours(zorrel->palette(), {{QPalette::Window, kSilver},
-                                                       {QPalette::AlternateBase, Qt::black},
-                                                       {QPalette::Base, Qt::black},
-                                                       {QPalette::Text, kYellow},
-                                                       {QPalette::Highlight, title},
-                                                       {QPalette::HighlightedText, Qt::black},
-                                                       {QPalette::ButtonText, Qt::black},
-                                                       {QPalette::WindowText, Qt::black}});
+    calendar->setHeaderTextFormat(headers);
+    QPalette palette = withColours(calendar->palette(), {{QPalette::Window, kSilver},
+                                                         {QPalette::AlternateBase, Qt::black},
+                                                         {QPalette::Base, Qt::black},
+                                                         {QPalette::Text, kYellow},
+                                                         {QPalette::Highlight, title},
+                                                         {QPalette::HighlightedText, Qt::black},
+                                                         {QPalette::ButtonText, Qt::black},
+                                                         {QPalette::WindowText, Qt::black}});
     palette.setColor(QPalette::Disabled, QPalette::Text, kAqua);
-    zorrel->setPalette(palette);
+    calendar->setPalette(palette);
 }
 
 void ConfigurePage::buildReminder()
@@ -186,7 +186,7 @@ void ConfigurePage::connectHandlers()
     Platform &platform = ctx_.platform;
     connectGuarded(platform, colours, &ColourComboBox::clicked, this, [this] { coloursClick(); });
     connectGuarded(platform, udder, &Adjustor::adjusted, this, [this](int position) { udderAdjust(position); });
-    connectGuarded(platform, zorrel, &QCalendarWidget::clicked, this, [this](QDate) { zorrelClick(); });
+    connectGuarded(platform, zorrel, &ReminderCalendar::clicked, this, [this](QDate) { zorrelClick(); });
     connectGuarded(platform, Reminder, &TypedLimitEdit::clicked, this, [this] { ReminderClick(); });
 }
 
@@ -245,7 +245,7 @@ bool ConfigurePage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
         paintPreview();
-        colourCalendar();
+        zorrel->restyle();
     }
     return QWidget::eventFilter(watched, event);
 }

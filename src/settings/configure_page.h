@@ -12,6 +12,7 @@ class AppContext;
 class ColourComboBox;
 class Panel;
 class QCalendarWidget;
+class ReminderCalendar;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -36,7 +37,7 @@ public:
     Adjustor *udder;
     ShapeControl *showme;
     ColourComboBox *colours;
-    QCalendarWidget *zorrel;
+    ReminderCalendar *zorrel;
     QLineEdit *datehold;
     TypedLimitEdit *Reminder;
     QPlainTextEdit *secret;
@@ -54,7 +55,7 @@ private:
     void buildPreview();
     void buildColourList();
     void buildCalendar();
-    void colourCalendar();
+    void styleCalendar(QCalendarWidget *calendar);
     void buildReminder();
     void buildSecret();
     void connectHandlers();

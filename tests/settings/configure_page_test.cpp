@@ -6,6 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include "settings/reminder_calendar.h"
+
 #include <QCalendarWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -274,7 +276,7 @@ void ConfigurePageTest::calendarClickPutsTheShortDateIntoTheDateBox()
     PageFixture f(region);
     f.page->zorrel->setSelectedDate(QDate(2011, 1, 3));
 
-    clickFifteenth(f.page->zorrel);
+    clickFifteenth(f.page->zorrel->calendar());
 
     QCOMPARE(f.page->datehold->text(), text);
     QCOMPARE(f.platform.played, QList<QByteArray>{f.ctx.sounds.image(Sound::Click)});

@@ -1,0 +1,44 @@
+#include "settings/reminder_calendar.h"
+
+#include <QCalendarWidget>
+
+ReminderCalendar::ReminderCalendar(std::function<void(QCalendarWidget *)> setUp, QWidget *parent)
+    : QWidget(parent), setUp_(std::move(setUp))
+{
+}
+
+QCalendarWidget *ReminderCalendar::calendar()
+{
+    if (calendar_) return calendar_;
+    calendar_ = new QCalendarWidget(this);
+    calendar_->setObjectName(objectName());
+    calendar_->setSelectedDate(selected_);
+    setUp_(calendar_);
+    // The calendar sizes itself to its content.
+    calendar_->resize(calendar_->sizeHint());
+    resize(calendar_->size());
+    calendar_->show();
+    connect(calendar_, &QCalendarWidget::clicked, this, &ReminderCalendar::clicked);
+    return calendar_;
+}
+
+void ReminderCalendar::restyle()
+{
+    if (calendar_) setUp_(calendar_);
+}
+
+QDate ReminderCalendar::selectedDate() const { return calendar_ ? calendar_->selectedDate() : selected_; }
+
+void ReminderCalendar::setSelectedDate(const QDate &date)
+{
+    if (calendar_)
+        calendar_->setSelectedDate(date);
+    else if (date.isValid())
+        selected_ = date;
+}
+
+void ReminderCalendar::showEvent(QShowEvent *event)
+{
+    calendar();
+    QWidget::showEvent(event);
+}
