@@ -11,5 +11,8 @@ target_compile_definitions(bench_startup PRIVATE DT_BARE_WINDOW="$<TARGET_FILE:b
 add_executable(bench_diary ${CMAKE_CURRENT_LIST_DIR}/startup/diary_first_paint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/startup/first_paint.h)
 target_link_libraries(bench_diary PRIVATE dt_app)
+# Beside the sound module, as the program is.
+set_target_properties(bench_diary PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+add_dependencies(bench_diary dovetide-sound)
 target_compile_definitions(bench_startup PRIVATE DT_DIARY="$<TARGET_FILE:bench_diary>")
 add_dependencies(bench_startup bench_bare_window bench_diary)

@@ -1,7 +1,7 @@
 #include "platform/qt_platform.h"
 
 #include "platform/program_launcher.h"
-#include "platform/wave_player.h"
+#include "platform/sound_module.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,7 +9,7 @@
 #include <QMimeData>
 
 struct QtPlatform::Audio {
-    WavePlayer player;
+    SoundModule player;
 };
 
 QtPlatform::QtPlatform() : audio_(std::make_unique<Audio>()) {}
@@ -23,7 +23,7 @@ void QtPlatform::errorBox(const QString &title, const QString &text)
 
 void QtPlatform::beep() { QApplication::beep(); }
 
-int QtPlatform::audioOutputCount() { return WavePlayer::outputCount(); }
+int QtPlatform::audioOutputCount() { return audio_->player.outputCount(); }
 
 void QtPlatform::playWave(const QByteArray &waveImage) { audio_->player.play(waveImage); }
 
