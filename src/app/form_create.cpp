@@ -27,7 +27,6 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 void TMemform::FormCreate()
 {
@@ -44,7 +43,7 @@ void TMemform::FormCreate()
     };
     const auto line = [&](int n) {
         ledger.markLineReached(n);
-        return settingsLine(configure->secret->toPlainText(), n);
+        return settingsLine(configure->secret->memoText(), n);
     };
 
     guard(ctx_.platform, [&] {
@@ -59,7 +58,7 @@ void TMemform::FormCreate()
         readList(StoreFile::Times, memo->topmount->timescbo);
         readMemo(StoreFile::Personal, [&](const QString &t) { memo->persmemo->setMemoText(t); });
         readMemo(StoreFile::Business, [&](const QString &t) { memo->busmemo->setMemoText(t); });
-        readMemo(StoreFile::Conf, [&](const QString &t) { configure->secret->setPlainText(t); });
+        readMemo(StoreFile::Conf, [&](const QString &t) { configure->secret->setMemoText(t); });
 
         memo->persmemo->setBackgroundColour(textToInteger(line(1)));
         memo->persmemo->setTextColour(textToInteger(line(2)));

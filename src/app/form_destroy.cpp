@@ -17,7 +17,6 @@
 #include "widgets/adjustor.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 void TMemform::FormDestroy()
 {
@@ -41,7 +40,7 @@ void TMemform::FormDestroy()
     writeMemo(StoreFile::Business, memo->busmemo);
 
     // A line whose start-up step never ran keeps the text the settings file held for it.
-    QString settings = configure->secret->toPlainText();
+    QString settings = configure->secret->memoText();
     const auto setLine = [&](int n, const QString &text) {
         if (ledger.lineReached(n) || !ledger.wasRead(StoreFile::Conf)) settings = withSettingsLine(settings, n, text);
     };
@@ -50,7 +49,7 @@ void TMemform::FormDestroy()
     setLine(3, configure->datehold->text());
     setLine(4, configure->Reminder->text());
     setLine(5, QString::number(configure->udder->position()));
-    configure->secret->setPlainText(settings);
+    configure->secret->setMemoText(settings);
     write(StoreFile::Conf, [&settings](const QString &name) { writeMemoFile(name, settings); });
 
     writeMemo(StoreFile::Jotter, memo->jot);

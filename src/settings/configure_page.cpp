@@ -3,6 +3,7 @@
 #include "base/guard.h"
 #include "context/app_context.h"
 #include "dates/date_texts.h"
+#include "memo/memo_edit.h"
 #include "settings/reminder_calendar.h"
 #include "settings/typed_limit_edit.h"
 #include "widgets/adjustor.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QGroupBox>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
@@ -177,7 +177,8 @@ void ConfigurePage::buildReminder()
 
 void ConfigurePage::buildSecret()
 {
-    secret = placed(new QPlainTextEdit(confpan), QStringLiteral("secret"), QRect(520, 8, 489, 153));
+    // A memo like the others, so the settings text keeps every character the file holds.
+    secret = placed(new MemoEdit(QStringLiteral("secret"), confpan), QStringLiteral("secret"), QRect(520, 8, 489, 153));
     secret->hide();
 }
 

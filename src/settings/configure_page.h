@@ -12,10 +12,10 @@ class AppContext;
 class ColourComboBox;
 class Panel;
 class QCalendarWidget;
+class MemoEdit;
 class ReminderCalendar;
 class QGroupBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QRadioButton;
 class ShapeControl;
 class TypedLimitEdit;
@@ -40,7 +40,7 @@ public:
     ReminderCalendar *zorrel;
     QLineEdit *datehold;
     TypedLimitEdit *Reminder;
-    QPlainTextEdit *secret;
+    MemoEdit *secret;
 
 signals:
     void backgroundChosen(ColourValue colour);

@@ -11,9 +11,11 @@
 #include "settings/configure_page.h"
 #include "settings/typed_limit_edit.h"
 #include "widgets/adjustor.h"
+#include "widgets/colour_combo_box.h"
 #include "widgets/grad_label.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -31,6 +33,10 @@ private slots:
     void reminder_data();
     void reminder();
     void loneLineBreaksAreWrittenAsCrLf();
+    void everyByteOfTheSettingsSurvives();
+    void pickedColoursAreStored_data();
+    void pickedColoursAreStored();
+    void titleClickDeletesALaterReminder();
 };
 
 void TestSequences::storeComesBackUnchanged()
@@ -181,6 +187,58 @@ void TestSequences::loneLineBreaksAreWrittenAsCrLf()
     fx.build().FormDestroy();
     QCOMPARE(fx.read("personal.txt"), QByteArray("a\r\nb\r\nc\r\nd"));
     QCOMPARE(fx.read("phrase.txt"), QByteArray("a\r\n\r\nb\r\n"));
+}
+
+void TestSequences::everyByteOfTheSettingsSurvives()
+{
+    auto store = ordinaryStore();
+    // A no-break space and the bytes without a Windows-1252 character.
+    store["conf.txt"] = "255\r\n0\r\n\r\nLunch\xA0" "at\x81\x8D\x8F\x90\x9D one\r\n10";
+    WindowFixture fx(store);
+    fx.build().FormDestroy();
+    QCOMPARE(fx.read("conf.txt"), store["conf.txt"]);
+}
+
+void TestSequences::pickedColoursAreStored_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::newRow("BackGround clRed") << "Backcolor" << "Red" << QByteArray("255\r\n8388608\r\n");
+    QTest::newRow("BackGround clBtnFace") << "Backcolor" << "BtnFace" << QByteArray("-2147483633\r\n8388608\r\n");
+    QTest::newRow("TextColour clNavy") << "fontcolor" << "Navy" << QByteArray("255\r\n8388608\r\n");
+    QTest::newRow("TextColour clWhite") << "fontcolor" << "White" << QByteArray("255\r\n16777215\r\n");
+}
+
+void TestSequences::pickedColoursAreStored()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, colour);
+    QFETCH(QByteArray, lines);
+    WindowFixture fx(ordinaryStore());
+    TMemform &form = fx.build();
+    ConfigurePage *configure = form.Mountpanel->confpan;
+    configure->findChild<QRadioButton *>(target)->setChecked(true);
+    configure->colours->setCurrentIndex(configure->colours->findText(colour));
+    emit configure->colours->clicked();
+    QCOMPARE(form.Mountpanel->busmemo->backgroundColour(), form.Mountpanel->persmemo->backgroundColour());
+    QCOMPARE(form.Mountpanel->busmemo->textColour(), form.Mountpanel->persmemo->textColour());
+    QCOMPARE(form.Mountpanel->jot->backgroundColour(), plainColour(255, 255, 255));
+    form.FormDestroy();
+    QVERIFY(fx.read("conf.txt").startsWith(lines));
+}
+
+void TestSequences::titleClickDeletesALaterReminder()
+{
+    auto store = ordinaryStore(); // a reminder for 1 January 2011, not announced today
+    WindowFixture fx(store);
+    TMemform &form = fx.build();
+    QCOMPARE(form.facade->Grad->caption(), QString("Dovetide 1.5"));
+    QTest::mouseClick(form.facade->Grad, Qt::LeftButton);
+    QVERIFY(form.Mountpanel->confpan->Reminder->text().isEmpty());
+    QVERIFY(form.Mountpanel->confpan->datehold->text().isEmpty());
+    form.FormDestroy();
+    QCOMPARE(fx.read("conf.txt"), QByteArray("255\r\n8388608\r\n\r\n\r\n12"));
 }
 
 QTEST_MAIN(TestSequences)

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include "memo/memo_edit.h"
 #include "settings/reminder_calendar.h"
 
 #include <QCalendarWidget>
