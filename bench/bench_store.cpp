@@ -10,6 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr qsizetype kBigFile = 20 * 1000 * 1000;
@@ -75,6 +79,17 @@ private:
     QString home_;
 };
 
+// The store is read and written once a run, into memory the process has not used yet. Handing freed memory
+// back before every run keeps all candidates on that footing, instead of some reusing a warm heap.
+void coldMemory(benchmark::State &state)
+{
+    state.PauseTiming();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    state.ResumeTiming();
+}
+
 const QByteArray &bigFile()
 {
     static const QByteArray bytes = diaryBytes(kBigFile, 60);
@@ -97,6 +112,7 @@ void plainRead(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
     for (auto _ : state) {
+        coldMemory(state);
         QFile file(QStringLiteral("personal.txt"));
         file.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(file.readAll());
@@ -108,6 +124,7 @@ void plainWrite(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
     for (auto _ : state) {
+        coldMemory(state);
         QFile file(QStringLiteral("personal.txt"));
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
@@ -120,6 +137,7 @@ void plainReadLatin1(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
     for (auto _ : state) {
+        coldMemory(state);
         QFile file(QStringLiteral("personal.txt"));
         file.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(QString::fromLatin1(file.readAll()));
@@ -132,6 +150,7 @@ void plainSplit(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
     for (auto _ : state) {
+        coldMemory(state);
         QFile file(QStringLiteral("personal.txt"));
         file.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n")));
@@ -144,6 +163,7 @@ void atomicWrite(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
     for (auto _ : state) {
+        coldMemory(state);
         QSaveFile file(QStringLiteral("personal.txt"));
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
@@ -155,8 +175,10 @@ void atomicWrite(benchmark::State &state, const QByteArray &bytes)
 void readMemo(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
-    for (auto _ : state)
+    for (auto _ : state) {
+        coldMemory(state);
         benchmark::DoNotOptimize(readMemoFile(QStringLiteral("personal.txt")));
+    }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
@@ -164,16 +186,20 @@ void writeMemo(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
     const QString text = readMemoFile(QStringLiteral("personal.txt"));
-    for (auto _ : state)
+    for (auto _ : state) {
+        coldMemory(state);
         writeMemoFile(QStringLiteral("personal.txt"), text);
+    }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
 void readList(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
-    for (auto _ : state)
+    for (auto _ : state) {
+        coldMemory(state);
         benchmark::DoNotOptimize(readListFile(QStringLiteral("personal.txt")));
+    }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
@@ -181,8 +207,10 @@ void writeList(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
     const QStringList items = readListFile(QStringLiteral("personal.txt"));
-    for (auto _ : state)
+    for (auto _ : state) {
+        coldMemory(state);
         writeListFile(QStringLiteral("personal.txt"), items);
+    }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 

@@ -25,10 +25,20 @@ constexpr std::array<char16_t, 256> kCharOfByte = [] {
     return table;
 }();
 
+// The byte of each character below 0x100; 0 where the code page has none (and for NUL itself).
+constexpr std::array<char, 256> kByteOfLatin1 = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const bool c1Kept = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+        table[c] = c < 0x80 || c >= 0xA0 || c1Kept ? char(c) : 0;
+    }
+    return table;
+}();
+
 // The byte for a character, or 0 when the code page has none (NUL itself is plain ASCII).
 char byteOf(char16_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return char(c);
+    if (c < 0x100) return kByteOfLatin1[c];
     for (std::size_t i = 0; i < kHighRow.size(); ++i)
         if (kHighRow[i] == c) return char(0x80 + i);
     return 0;
@@ -53,12 +63,11 @@ void encodeRun(const char16_t *in, char *out, qsizetype n)
 // Runs of sixteen that need no table (no byte of the 0x80 row, no character beyond Latin-1 or in the C1
 // row) are widened or narrowed sixteen at a time; the rest go one by one.
 
-QString decodeCodePage(QByteArrayView bytes)
+QChar *decodeCodePageInto(QByteArrayView bytes, QChar *to)
 {
     const qsizetype n = bytes.size();
-    QString text(n, Qt::Uninitialized);
     const uchar *in = reinterpret_cast<const uchar *>(bytes.data());
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = reinterpret_cast<char16_t *>(to);
     qsizetype i = 0;
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
@@ -74,15 +83,13 @@ QString decodeCodePage(QByteArrayView bytes)
     }
 #endif
     decodeRun(in + i, out + i, n - i);
-    return text;
+    return to + n;
 }
 
-QByteArray encodeCodePage(QStringView text)
+char *encodeCodePageInto(QStringView text, char *out)
 {
     const qsizetype n = text.size();
-    QByteArray bytes(n, Qt::Uninitialized);
     const char16_t *in = text.utf16();
-    char *out = bytes.data();
     qsizetype i = 0;
 #ifdef __SSE2__
     const __m128i highByte = _mm_set1_epi16(short(0xFF00));
@@ -105,12 +112,31 @@ QByteArray encodeCodePage(QStringView text)
     }
 #endif
     encodeRun(in + i, out + i, n - i);
-    return bytes;
+    return out + n;
+}
+
+qsizetype wholeCharacterBytes(QByteArrayView bytes)
+{
+    return bytes.size();
 }
 
 bool codePageHolds(QChar c)
 {
     return c.unicode() == 0 || byteOf(c.unicode()) != 0;
+}
+
+QString decodeCodePage(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    text.truncate(decodeCodePageInto(bytes, text.data()) - text.constData());
+    return text;
+}
+
+QByteArray encodeCodePage(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(encodeCodePageInto(text, bytes.data()) - bytes.constData());
+    return bytes;
 }
 
 #endif

@@ -12,3 +12,10 @@ QByteArray encodeCodePage(QStringView text);
 bool codePageHolds(QChar c);
 // The text as the code page would give it back: unholdable characters become "?".
 QString toCodePageText(QStringView text);
+
+// The same conversions into the caller's buffer, for files taken piece by piece. Each gives the end of
+// what it wrote. out has room for bytes.size() characters, or for two bytes per character of text.
+QChar *decodeCodePageInto(QByteArrayView bytes, QChar *out);
+char *encodeCodePageInto(QStringView text, char *out);
+// How many leading bytes form whole characters: all of them in a single-byte code page.
+qsizetype wholeCharacterBytes(QByteArrayView bytes);

@@ -6,13 +6,43 @@
 
 // The system's ANSI code page, through the Win32 conversions.
 
+QChar *decodeCodePageInto(QByteArrayView bytes, QChar *out)
+{
+    if (bytes.isEmpty()) return out;
+    const int n = int(bytes.size());
+    // A single-byte or double-byte page never gives more characters than bytes.
+    return out + MultiByteToWideChar(CP_ACP, 0, bytes.data(), n, reinterpret_cast<wchar_t *>(out), n);
+}
+
+char *encodeCodePageInto(QStringView text, char *out)
+{
+    if (text.isEmpty()) return out;
+    const int n = int(text.size());
+    const wchar_t *in = reinterpret_cast<const wchar_t *>(text.utf16());
+    return out + WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, in, n, out, 2 * n, "?", nullptr);
+}
+
+qsizetype wholeCharacterBytes(QByteArrayView bytes)
+{
+    CPINFO info;
+    if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize == 1) return bytes.size();
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        if (!IsDBCSLeadByte(BYTE(bytes[i]))) {
+            ++i;
+        } else if (i + 1 < bytes.size()) {
+            i += 2;
+        } else {
+            break; // its trail byte comes with the next piece
+        }
+    }
+    return i;
+}
+
 QString decodeCodePage(QByteArrayView bytes)
 {
-    if (bytes.isEmpty()) return {};
-    const int n = int(bytes.size());
-    QString text(n, Qt::Uninitialized); // a single-byte or double-byte page never gives more characters
-    const int length = MultiByteToWideChar(CP_ACP, 0, bytes.data(), n, reinterpret_cast<wchar_t *>(text.data()), n);
-    text.truncate(length);
+    QString text(bytes.size(), Qt::Uninitialized);
+    text.truncate(decodeCodePageInto(bytes, text.data()) - text.constData());
     return text;
 }
 
@@ -21,9 +51,9 @@ QByteArray encodeCodePage(QStringView text)
     if (text.isEmpty()) return {};
     const int n = int(text.size());
     const wchar_t *in = reinterpret_cast<const wchar_t *>(text.utf16());
-    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, in, n, nullptr, 0, "?", nullptr);
-    QByteArray bytes(size, Qt::Uninitialized);
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, in, n, bytes.data(), size, "?", nullptr);
+    QByteArray bytes(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, in, n, nullptr, 0, "?", nullptr),
+                     Qt::Uninitialized);
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, in, n, bytes.data(), int(bytes.size()), "?", nullptr);
     return bytes;
 }
 

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Files go through in pieces of this size, so a large memo costs no second copy of itself in memory.
+constexpr qsizetype kPiece = 256 * 1024;
+
 [[noreturn]] void fail(const QString &message)
 {
     throw DiaryError(message);
@@ -23,85 +26,124 @@ namespace {
     fail(QStringLiteral("Cannot open file %1").arg(name));
 }
 
-// At most maxBytes of the file: enough to tell whether its text is over capacity.
-QByteArray readBytes(const QString &name, qint64 maxBytes)
+// Decodes one piece, each CR LF or lone CR made '\n'. afterCr says the previous piece ended in a CR,
+// whose LF may open this one.
+QChar *decodeLines(QByteArrayView bytes, QChar *out, bool &afterCr)
+{
+    if (afterCr && bytes.startsWith('\n')) bytes = bytes.sliced(1);
+    afterCr = false;
+    while (!bytes.isEmpty()) {
+        const char *cr = static_cast<const char *>(std::memchr(bytes.data(), '\r', bytes.size()));
+        if (!cr) return decodeCodePageInto(bytes, out);
+        const qsizetype line = cr - bytes.data();
+        out = decodeCodePageInto(bytes.first(line), out);
+        *out++ = QLatin1Char('\n');
+        bytes = bytes.sliced(line + 1);
+        afterCr = bytes.isEmpty();
+        if (bytes.startsWith('\n')) bytes = bytes.sliced(1);
+    }
+    return out;
+}
+
+// A file's text up to its first NUL, line breaks made '\n'. Past maxChars it stops with overflow.
+QString readText(const QString &name, qsizetype maxChars, const QString &overflow)
 {
     const QString path = storePath(name);
     if (QFileInfo(path).isDir()) cannotOpen(name);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) cannotOpen(name);
-    QByteArray bytes(qMin(file.size(), maxBytes), Qt::Uninitialized);
-    qint64 filled = 0;
-    while (filled < bytes.size()) {
-        const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
+
+    QString text(qMin<qint64>(file.size(), maxChars + 1), Qt::Uninitialized);
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qsizetype length = 0;
+    qsizetype carried = 0; // the start of a character cut by the end of the last piece
+    bool afterCr = false;
+    for (;;) {
+        const qint64 got = file.read(piece.data() + carried, kPiece - carried);
         if (got < 0) cannotOpen(name);
-        if (got == 0) break;
-        filled += got;
+        QByteArrayView bytes(piece.constData(), carried + got);
+        const qsizetype nul = bytes.indexOf('\0');
+        const bool last = got == 0 || nul >= 0;
+        if (nul >= 0) bytes.truncate(nul);
+        const qsizetype whole = last ? bytes.size() : wholeCharacterBytes(bytes);
+        if (text.size() < length + whole) text.resize(std::clamp(2 * text.size(), length + whole, maxChars + kPiece));
+        length = decodeLines(bytes.first(whole), text.data() + length, afterCr) - text.constData();
+        if (length > maxChars) fail(overflow);
+        if (last) break;
+        carried = bytes.size() - whole;
+        std::memmove(piece.data(), bytes.data() + whole, carried);
     }
-    bytes.truncate(filled);
-    return bytes;
+    text.truncate(length);
+    if (text.capacity() > 2 * length + kPiece) text.squeeze(); // a NUL cut a large file short
+    return text;
 }
 
-// The text up to the first NUL, every line break (CR LF, lone CR, lone LF) made a single LF.
-void normaliseBreaks(QByteArray &bytes)
+// Each '\n' of an encoded piece written as CR LF.
+char *withCrLf(QByteArrayView bytes, char *out)
 {
-    if (const char *nul = static_cast<const char *>(std::memchr(bytes.constData(), 0, bytes.size())))
-        bytes.truncate(nul - bytes.constData());
-    char *data = bytes.data();
-    const char *end = data + bytes.size();
-    char *cr = static_cast<char *>(std::memchr(data, '\r', bytes.size()));
-    if (!cr) return;
-    char *out = cr;
-    const char *in = cr;
-    while (in < end) {
-        // in points at a CR; the text up to it is already in place.
+    for (;;) {
+        const char *lf = static_cast<const char *>(std::memchr(bytes.data(), '\n', bytes.size()));
+        const qsizetype line = lf ? lf - bytes.data() : bytes.size();
+        std::memcpy(out, bytes.data(), line);
+        out += line;
+        if (!lf) return out;
+        *out++ = '\r';
         *out++ = '\n';
-        ++in;
-        if (in < end && *in == '\n') ++in;
-        const char *next = static_cast<const char *>(std::memchr(in, '\r', end - in));
-        const char *stop = next ? next : end;
-        std::memmove(out, in, stop - in);
-        out += stop - in;
-        in = stop;
+        bytes = bytes.sliced(line + 1);
     }
-    bytes.truncate(out - bytes.constData());
 }
 
-// Lines joined by '\n' in memory become lines joined by CR LF in the file.
-QByteArray withCrLf(const QByteArray &bytes)
-{
-    const qsizetype breaks = std::count(bytes.begin(), bytes.end(), '\n');
-    if (breaks == 0) return bytes;
-    QByteArray out(bytes.size() + breaks, Qt::Uninitialized);
-    const char *in = bytes.constData();
-    const char *end = in + bytes.size();
-    char *to = out.data();
-    while (in < end) {
-        const char *lf = static_cast<const char *>(std::memchr(in, '\n', end - in));
-        const char *stop = lf ? lf : end;
-        std::memcpy(to, in, stop - in);
-        to += stop - in;
-        in = stop;
-        if (lf) {
-            *to++ = '\r';
-            *to++ = '\n';
-            ++in;
+// Writes a store file piece by piece: '\n' in the text becomes CR LF in the file. The new text goes to a
+// temporary beside the file and replaces it only on commit(); a writer that ends without it discards the
+// temporary, so a failed write keeps the old file.
+class StoreWriter {
+public:
+    explicit StoreWriter(const QString &name) : file_(storePath(name))
+    {
+        if (QFileInfo(file_.fileName()).isDir() || !file_.open(QIODevice::WriteOnly))
+            fail(QStringLiteral("Cannot create file %1").arg(name));
+    }
+
+    void add(QStringView text)
+    {
+        while (!text.isEmpty()) {
+            if (used_ == kPiece) flush();
+            qsizetype size = qMin(kPiece - used_, text.size());
+            if (size < text.size() && text[size - 1].isHighSurrogate()) { // keep a pair in one piece
+                if (size == 1) {
+                    flush();
+                    continue;
+                }
+                --size;
+            }
+            used_ += size;
+            encodedEnd_ = encodeCodePageInto(text.first(size), encodedEnd_);
+            text = text.sliced(size);
         }
     }
-    return out;
-}
 
-void writeBytes(const QString &name, const QByteArray &bytes)
-{
-    const QString path = storePath(name);
-    auto cannotCreate = [&] { fail(QStringLiteral("Cannot create file %1").arg(name)); };
-    if (QFileInfo(path).isDir()) cannotCreate();
-    // The new text goes to a temporary beside the file and replaces it only once complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) cannotCreate();
-    // Leaving without commit() discards the temporary, so a failed write keeps the old file.
-    if (file.write(bytes) != bytes.size() || !file.commit()) fail(QStringLiteral("Stream write error"));
-}
+    void commit()
+    {
+        flush();
+        if (!file_.commit()) fail(QStringLiteral("Stream write error"));
+    }
+
+private:
+    void flush()
+    {
+        const char *end = withCrLf(QByteArrayView(encoded_.constData(), encodedEnd_), piece_.data());
+        const qsizetype bytes = end - piece_.constData();
+        if (file_.write(piece_.constData(), bytes) != bytes) fail(QStringLiteral("Stream write error"));
+        used_ = 0;
+        encodedEnd_ = encoded_.data();
+    }
+
+    QSaveFile file_;
+    QByteArray encoded_{2 * kPiece, Qt::Uninitialized}; // two bytes a character at most
+    QByteArray piece_{4 * kPiece, Qt::Uninitialized};   // and each LF one byte more
+    char *encodedEnd_ = encoded_.data();
+    qsizetype used_ = 0; // characters taken into encoded_
+};
 
 } // namespace
 
@@ -122,26 +164,19 @@ bool storeFileExists(const QString &name)
 
 QString readMemoFile(const QString &name)
 {
-    // Each character of text takes at most two bytes (CR LF), so this many bytes tell whether it fits.
-    QByteArray bytes = readBytes(name, 2 * kMemoCapacity + 2);
-    normaliseBreaks(bytes);
-    if (bytes.size() > kMemoCapacity) fail(QStringLiteral("Text exceeds memo capacity"));
-    return decodeCodePage(bytes);
+    return readText(name, kMemoCapacity, QStringLiteral("Text exceeds memo capacity"));
 }
 
 QStringList readListFile(const QString &name)
 {
-    QByteArray bytes = readBytes(name, kMemoCapacity + 2 * kListCapacity + 2);
-    normaliseBreaks(bytes);
-    const qsizetype breaks = std::count(bytes.begin(), bytes.end(), '\n');
-    const bool unterminated = !bytes.isEmpty() && !bytes.endsWith('\n');
-    if (bytes.size() - breaks > kMemoCapacity || breaks + (unterminated ? 1 : 0) > kListCapacity)
-        fail(QStringLiteral("Unable to insert a line"));
-    const QString text = decodeCodePage(bytes);
+    const QString overflow = QStringLiteral("Unable to insert a line");
+    const QString text = readText(name, kMemoCapacity + kListCapacity, overflow);
+    const qsizetype breaks = text.count(QLatin1Char('\n'));
+    const bool unterminated = !text.isEmpty() && !text.endsWith(QLatin1Char('\n'));
+    if (text.size() - breaks > kMemoCapacity || breaks + (unterminated ? 1 : 0) > kListCapacity) fail(overflow);
     QStringList items;
     items.reserve(breaks + 1);
-    qsizetype start = 0;
-    while (start < text.size()) {
+    for (qsizetype start = 0; start < text.size();) {
         qsizetype lf = text.indexOf(QLatin1Char('\n'), start);
         if (lf < 0) lf = text.size();
         items.append(text.mid(start, lf - start));
@@ -152,19 +187,17 @@ QStringList readListFile(const QString &name)
 
 void writeMemoFile(const QString &name, const QString &text)
 {
-    writeBytes(name, withCrLf(encodeCodePage(text)));
+    StoreWriter writer(name);
+    writer.add(text);
+    writer.commit();
 }
 
 void writeListFile(const QString &name, const QStringList &items)
 {
-    QString text;
-    qsizetype size = 0;
-    for (const QString &item : items)
-        size += item.size() + 1;
-    text.reserve(size);
+    StoreWriter writer(name);
     for (const QString &item : items) {
-        text += item;
-        text += QLatin1Char('\n');
+        writer.add(item);
+        writer.add(u"\n");
     }
-    writeMemoFile(name, text);
+    writer.commit();
 }

@@ -149,6 +149,8 @@ private slots:
     void writesList_data();
     void writesList();
     void randomFilesRoundTrip();
+    void largeFilesAcrossPieces_data();
+    void largeFilesAcrossPieces();
     void tenMegabyteLine();
 
     void missingOrUnreadableFile_data();
@@ -292,6 +294,8 @@ void TestStore::writesMemo_data()
     QTest::newRow("empty Jotter") << "" << QByteArray();
     QTest::newRow("empty lines") << "\n\nx\n\n" << QByteArray("\r\n\r\nx\r\n\r\n");
     QTest::newRow("code page") << QString::fromUtf16(u"\u20ac\n\u00f1\u4e2d") << QByteArray("\x80\r\n\xf1?");
+    QTest::newRow("long, pairs everywhere")
+        << "a" + QString::fromUtf16(u"\U0001F600\n").repeated(200000) << "a" + QByteArray("??\r\n").repeated(200000);
 }
 
 void TestStore::writesMemo()
@@ -376,6 +380,39 @@ void TestStore::randomFilesRoundTrip()
     }
 }
 
+void TestStore::largeFilesAcrossPieces_data()
+{
+    // Files are taken in pieces: line breaks and NULs must mean the same wherever the pieces end.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF pairs, one byte off") << "a" + QByteArray("\r\n").repeated(300000);
+    QTest::newRow("LF CR pairs, one byte off") << "a" + QByteArray("\n\r").repeated(300000);
+    QTest::newRow("lone CRs only") << QByteArray(600001, '\r');
+    QTest::newRow("NUL in a later piece") << QByteArray(300001, 'x') + '\0' + "after";
+    QByteArray lines;
+    for (int i = 0; lines.size() < 1500000; ++i)
+        lines += QByteArray(i % 97, char(0x80 + i % 64)) + (i % 3 ? "\r\n" : i % 2 ? "\r" : "\n");
+    QTest::newRow("lines of every length") << lines;
+}
+
+void TestStore::largeFilesAcrossPieces()
+{
+    QFETCH(QByteArray, bytes);
+    const Cp1252Oracle oracle;
+    if (oracle.toChar[0x80] != QChar(0x20AC)) QSKIP("Qt has no ICU codecs here");
+    putFile("Jotter.txt", bytes);
+    const QString expected = oracle.memoText(bytes);
+    const QString memo = readMemoFile("Jotter.txt");
+    QCOMPARE(memo.size(), expected.size());
+    QVERIFY(memo == expected);
+    writeMemoFile("Jotter.txt", memo);
+    QVERIFY(fileBytes("Jotter.txt") == oracle.fileOf(expected));
+    const QStringList items = oracle.listItems(expected);
+    if (items.size() <= kListCapacity)
+        QCOMPARE(readListFile("Jotter.txt"), items);
+    else
+        QCOMPARE(errorOf([] { readListFile("Jotter.txt"); }), QStringLiteral("Unable to insert a line"));
+}
+
 void TestStore::tenMegabyteLine()
 {
     QByteArray line(10 * 1000 * 1000, 'x');
@@ -423,7 +460,7 @@ void TestStore::memoCapacity()
     putFile("personal.txt", full);
     QCOMPARE(errorOf([] { readMemoFile("personal.txt"); }), QStringLiteral("Text exceeds memo capacity"));
     full.clear();
-    // Pairs of CR LF count as one character each: a file of twice the capacity in bytes still fits.
+    // A CR LF pair is one character of text.
     QByteArray pairs;
     for (int i = 0; i < 1000; ++i)
         pairs += "\r\n";
