@@ -191,7 +191,6 @@ void BM_BareWindowAlone(benchmark::State &state)
 }
 BENCHMARK(BM_BareWindowAlone)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-#ifdef DT_DIARY
 void BM_DiaryVsBareWindow(benchmark::State &state)
 {
     sideBySide(state, "diary", DT_DIARY, stores().empty, "bare", DT_BARE_WINDOW, stores().empty);
@@ -203,7 +202,6 @@ void BM_DecadeVsEmptyStore(benchmark::State &state)
     sideBySide(state, "decade", DT_DIARY, stores().decade, "empty", DT_DIARY, stores().empty);
 }
 BENCHMARK(BM_DecadeVsEmptyStore)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
-#endif
 
 // A private X server for the run when there is no display to use.
 class PrivateDisplay {
