@@ -8,10 +8,10 @@
 #include "convert/conversions_page.h"
 #include "memo/code_page_input.h"
 #include "memo/memo_edit.h"
-#include "widgets/adjustor.h"
 #include "memo/stat_panel.h"
 #include "settings/configure_page.h"
 #include "settings/typed_limit_edit.h"
+#include "widgets/adjustor.h"
 #include "widgets/day_calendar.h"
 #include "widgets/fonts.h"
 #include "widgets/grad_label.h"
@@ -39,8 +39,9 @@ const QString kTitleCaption = QStringLiteral("Dovetide 1.5");
 bool takesCharacters(const QWidget *widget)
 {
     if (!widget) return false;
-    return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget) ||
-           qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
+    return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QLineEdit *>(widget) ||
+           qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget) ||
+           qobject_cast<const QAbstractSpinBox *>(widget);
 }
 
 // The window's own controls, and the drop-down lists they open, see keys through the window first.
@@ -84,7 +85,10 @@ TMemform::TMemform(AppContext &ctx) : ctx_(ctx)
     FormCreate();
 }
 
-bool TMemform::memoViewShown() const { return !Mountpanel->isHidden(); }
+bool TMemform::memoViewShown() const
+{
+    return !Mountpanel->isHidden();
+}
 
 void TMemform::connectHandlers()
 {
@@ -169,7 +173,10 @@ void TMemform::closerClick()
     ctx_.caption.setText(savedCaption_);
 }
 
-void TMemform::exiterClick() { emit endRequested(); }
+void TMemform::exiterClick()
+{
+    emit endRequested();
+}
 
 void TMemform::clockTimer()
 {
@@ -187,7 +194,10 @@ void TMemform::tabClick()
     Mountpanel->conv->focusOnArrival();
 }
 
-void TMemform::FormResize() { Mountpanel->Scroll->resize(Mountpanel->size()); }
+void TMemform::FormResize()
+{
+    Mountpanel->Scroll->resize(Mountpanel->size());
+}
 
 void TMemform::mwfDaySelect()
 {
@@ -210,7 +220,10 @@ void TMemform::GradClick()
     Mountpanel->confpan->clearReminder();
 }
 
-void TMemform::FormShow() { facade->formShow(); }
+void TMemform::FormShow()
+{
+    facade->formShow();
+}
 
 void TMemform::showEvent(QShowEvent *event)
 {

@@ -51,7 +51,7 @@ private:
     void GradClick();
 
     void connectHandlers();
-    void enterMemoView();     // memo-view entry, steps 1 to 3
+    void enterMemoView(); // memo-view entry, steps 1 to 3
     void showMemoView(bool shown);
     void setClockInterval(int milliseconds);
     void writeClockCaption();

@@ -7,7 +7,10 @@
 
 using ColourValue = qint32;
 
-constexpr ColourValue systemColour(int n) { return ColourValue(quint32(0x80000000u) + quint32(n)); }
+constexpr ColourValue systemColour(int n)
+{
+    return ColourValue(quint32(0x80000000u) + quint32(n));
+}
 
 namespace SystemColour {
 constexpr ColourValue Window = systemColour(5);
@@ -16,7 +19,10 @@ constexpr ColourValue BtnFace = systemColour(15);
 constexpr ColourValue InfoBk = systemColour(24);
 } // namespace SystemColour
 
-constexpr ColourValue plainColour(int red, int green, int blue) { return blue * 65536 + green * 256 + red; }
+constexpr ColourValue plainColour(int red, int green, int blue)
+{
+    return blue * 65536 + green * 256 + red;
+}
 
 // The colour a value stands for in the given palette (the user's scheme for system colours).
 QColor resolveColour(ColourValue value, const QPalette &palette);

@@ -18,8 +18,8 @@ bool guard(Platform &platform, const std::function<void()> &work);
 // Connects a signal to a handler that runs under guard(). The handler takes the signal's
 // arguments, or none.
 template <typename Sender, typename Signal, typename Handler>
-QMetaObject::Connection connectGuarded(Platform &platform, const Sender *sender, Signal signal,
-                                       const QObject *context, Handler handler)
+QMetaObject::Connection connectGuarded(Platform &platform, const Sender *sender, Signal signal, const QObject *context,
+                                       Handler handler)
 {
     return QObject::connect(sender, signal, context, [&platform, handler](auto &&...args) {
         guard(platform, [&] {

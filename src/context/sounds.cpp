@@ -15,8 +15,8 @@ QByteArray resource(const char *path)
 } // namespace
 
 Sounds::Sounds(Platform &platform)
-    : platform_(platform),
-      images_{resource(":/sounds/year.wav"), resource(":/sounds/click.wav"), resource(":/sounds/reminder.wav")}
+    : platform_(platform), images_{resource(":/sounds/year.wav"), resource(":/sounds/click.wav"),
+                                   resource(":/sounds/reminder.wav")}
 {
 }
 

@@ -2,14 +2,17 @@
 
 #include <cmath>
 
-QDateTime SystemClock::now() const {
+QDateTime SystemClock::now() const
+{
     return QDateTime::currentDateTime();
 }
 
-DateValue nowValue(const Clock &clock) {
+DateValue nowValue(const Clock &clock)
+{
     return dateValueOf(clock.now());
 }
 
-DateValue timeOfDay(const Clock &clock) {
+DateValue timeOfDay(const Clock &clock)
+{
     return clock.now().time().msecsSinceStartOfDay() / 86400000.0;
 }

@@ -9,12 +9,14 @@ namespace {
 // Days from 1 January of year 1 (day 1) to 30 December 1899, the date value's day 0.
 constexpr qint64 kDayZero = 693594;
 
-qint64 daysBeforeYear(qint64 year) {
+qint64 daysBeforeYear(qint64 year)
+{
     const qint64 y = year - 1;
     return y * 365 + y / 4 - y / 100 + y / 400;
 }
 
-int daysBeforeMonth(int year, int month) {
+int daysBeforeMonth(int year, int month)
+{
     int days = 0;
     for (int m = 1; m < month; ++m)
         days += daysInMonth(year, m);
@@ -22,7 +24,8 @@ int daysBeforeMonth(int year, int month) {
 }
 
 // The day count from 1 January 1 (day 1) back to a calendar date; valid for day counts of 1 to 9999's end.
-CalendarDate fromDayCount(qint64 count) {
+CalendarDate fromDayCount(qint64 count)
+{
     qint64 n = count - 1; // days since 1 January 1
     const qint64 n400 = n / 146097;
     n %= 146097;
@@ -45,36 +48,43 @@ CalendarDate fromDayCount(qint64 count) {
 
 } // namespace
 
-bool isLeapYear(int year) {
+bool isLeapYear(int year)
+{
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-int daysInMonth(int year, int month) {
+int daysInMonth(int year, int month)
+{
     static constexpr int lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
     return month == 2 && isLeapYear(year) ? 29 : lengths[month - 1];
 }
 
-bool isValidDate(int year, int month, int day) {
+bool isValidDate(int year, int month, int day)
+{
     return year >= 1 && year <= 9999 && day >= 1 && day <= daysInMonth(year, month);
 }
 
-DateValue encodeDate(int year, int month, int day) {
+DateValue encodeDate(int year, int month, int day)
+{
     if (!isValidDate(year, month, day)) throw DiaryError(QStringLiteral("Invalid argument to date encode"));
     return DateValue(daysBeforeYear(year) + daysBeforeMonth(year, month) + day - kDayZero);
 }
 
-CalendarDate decodeDate(DateValue value) {
+CalendarDate decodeDate(DateValue value)
+{
     return fromDayCount(qint64(std::trunc(value)) + kDayZero);
 }
 
-int weekday(DateValue value) {
+int weekday(DateValue value)
+{
     const qint64 day = qint64(std::trunc(value));
     // Day 0 was a Saturday.
     return int(((day % 7) + 7 + 6) % 7) + 1;
 }
 
-DateValue dateValueOf(const QDateTime &local) {
+DateValue dateValueOf(const QDateTime &local)
+{
     const QDate date = local.date();
     const DateValue day = encodeDate(date.year(), date.month(), date.day());
     const double fraction = local.time().msecsSinceStartOfDay() / 86400000.0;

@@ -1,6 +1,7 @@
 #include "dates/easter.h"
 
-DateValue easterSunday(quint16 year) {
+DateValue easterSunday(quint16 year)
+{
     const int y = year;
     const int g = y % 19;
     const int c = y / 100;

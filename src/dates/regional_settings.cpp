@@ -11,7 +11,8 @@ struct Field {
 };
 
 // Qt's format letters of interest, with quoted literals skipped.
-QList<Field> fieldsOf(const QString &format, QStringView letters) {
+QList<Field> fieldsOf(const QString &format, QStringView letters)
+{
     QList<Field> fields;
     bool quoted = false;
     for (qsizetype i = 0; i < format.size();) {
@@ -33,25 +34,26 @@ QList<Field> fieldsOf(const QString &format, QStringView letters) {
 }
 
 // The literal text between two fields, quotes removed.
-QString between(const QString &format, qsizetype from, qsizetype to) {
+QString between(const QString &format, qsizetype from, qsizetype to)
+{
     QString text = format.mid(from, to - from);
     text.remove(QLatin1Char('\''));
     return text;
 }
 
-QString pictureToken(const Field &field) {
-    if (field.letter == QLatin1Char('y'))
-        return field.length <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+QString pictureToken(const Field &field)
+{
+    if (field.letter == QLatin1Char('y')) return field.length <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
     return QString(qMin<qsizetype>(field.length, 2), field.letter);
 }
 
-void takeDateFormat(RegionalSettings &settings, const QString &format) {
+void takeDateFormat(RegionalSettings &settings, const QString &format)
+{
     const QList<Field> fields = fieldsOf(format, u"dMy");
     if (fields.size() < 3) return;
     // A month written by name ("d MMM yyyy") has word spacing, not a date separator: keep "/".
-    const bool monthByName = std::any_of(fields.begin(), fields.end(), [](const Field &f) {
-        return f.letter == QLatin1Char('M') && f.length > 2;
-    });
+    const bool monthByName = std::any_of(fields.begin(), fields.end(),
+                                         [](const Field &f) { return f.letter == QLatin1Char('M') && f.length > 2; });
     const QString separator = between(format, fields[0].start + fields[0].length, fields[1].start);
     if (!separator.isEmpty() && !monthByName) settings.dateSeparator = separator;
     QString picture;
@@ -68,34 +70,35 @@ void takeDateFormat(RegionalSettings &settings, const QString &format) {
     settings.shortDatePicture = picture;
 }
 
-void takeTimeFormat(RegionalSettings &settings, const QString &format) {
+void takeTimeFormat(RegionalSettings &settings, const QString &format)
+{
     const QList<Field> fields = fieldsOf(format, u"hHmAa");
     const auto hour = std::find_if(fields.begin(), fields.end(),
                                    [](const Field &f) { return f.letter.toLower() == QLatin1Char('h'); });
     if (hour == fields.end()) return;
-    const auto designator = std::find_if(
-        fields.begin(), fields.end(), [](const Field &f) { return f.letter.toLower() == QLatin1Char('a'); });
-    const auto minute =
-        std::find_if(hour, fields.end(), [](const Field &f) { return f.letter == QLatin1Char('m'); });
+    const auto designator = std::find_if(fields.begin(), fields.end(),
+                                         [](const Field &f) { return f.letter.toLower() == QLatin1Char('a'); });
+    const auto minute = std::find_if(hour, fields.end(), [](const Field &f) { return f.letter == QLatin1Char('m'); });
     settings.leadingZeroHour = hour->length >= 2;
     settings.twelveHour = designator != fields.end() && hour->letter == QLatin1Char('h');
     settings.designatorFirst = settings.twelveHour && designator->start < hour->start;
     if (minute != fields.end()) {
         // Unit words such as "h" or "時" between the fields are no separator: keep ":".
         const QString separator = between(format, hour->start + hour->length, minute->start).trimmed();
-        const bool plain =
-            std::none_of(separator.begin(), separator.end(), [](QChar c) { return c.isLetter(); });
+        const bool plain = std::none_of(separator.begin(), separator.end(), [](QChar c) { return c.isLetter(); });
         if (!separator.isEmpty() && plain) settings.timeSeparator = separator;
     }
 }
 
-QChar firstOr(const QString &text, QChar fallback) {
+QChar firstOr(const QString &text, QChar fallback)
+{
     return text.isEmpty() ? fallback : text.front();
 }
 
 } // namespace
 
-RegionalSettings RegionalSettings::fromLocale(const QLocale &locale) {
+RegionalSettings RegionalSettings::fromLocale(const QLocale &locale)
+{
     RegionalSettings settings;
     takeDateFormat(settings, locale.dateFormat(QLocale::ShortFormat));
     takeTimeFormat(settings, locale.timeFormat(QLocale::LongFormat));

@@ -21,13 +21,25 @@ void QtPlatform::errorBox(const QString &title, const QString &text)
     box.exec();
 }
 
-void QtPlatform::beep() { QApplication::beep(); }
+void QtPlatform::beep()
+{
+    QApplication::beep();
+}
 
-int QtPlatform::audioOutputCount() { return audio_->player.outputCount(); }
+int QtPlatform::audioOutputCount()
+{
+    return audio_->player.outputCount();
+}
 
-void QtPlatform::playWave(const QByteArray &waveImage) { audio_->player.play(waveImage); }
+void QtPlatform::playWave(const QByteArray &waveImage)
+{
+    audio_->player.play(waveImage);
+}
 
-void QtPlatform::startProgram(Program program, const QString &fileName) { launchProgram(program, fileName); }
+void QtPlatform::startProgram(Program program, const QString &fileName)
+{
+    launchProgram(program, fileName);
+}
 
 bool QtPlatform::clipboardHasText()
 {
@@ -35,4 +47,7 @@ bool QtPlatform::clipboardHasText()
     return data && data->hasText();
 }
 
-void QtPlatform::clearClipboard() { QGuiApplication::clipboard()->clear(); }
+void QtPlatform::clearClipboard()
+{
+    QGuiApplication::clipboard()->clear();
+}

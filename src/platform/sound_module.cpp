@@ -40,7 +40,10 @@ bool SoundModule::load()
     return player_ != nullptr;
 }
 
-int SoundModule::outputCount() { return load() ? outputs_() : 0; }
+int SoundModule::outputCount()
+{
+    return load() ? outputs_() : 0;
+}
 
 void SoundModule::play(const QByteArray &waveImage)
 {

@@ -6,11 +6,20 @@
 
 extern "C" {
 
-Q_DECL_EXPORT void *dovetideSoundCreate() { return new WavePlayer; }
+Q_DECL_EXPORT void *dovetideSoundCreate()
+{
+    return new WavePlayer;
+}
 
-Q_DECL_EXPORT void dovetideSoundDestroy(void *player) { delete static_cast<WavePlayer *>(player); }
+Q_DECL_EXPORT void dovetideSoundDestroy(void *player)
+{
+    delete static_cast<WavePlayer *>(player);
+}
 
-Q_DECL_EXPORT int dovetideSoundOutputs() { return WavePlayer::outputCount(); }
+Q_DECL_EXPORT int dovetideSoundOutputs()
+{
+    return WavePlayer::outputCount();
+}
 
 Q_DECL_EXPORT void dovetideSoundPlay(void *player, const char *wave, long long size)
 {

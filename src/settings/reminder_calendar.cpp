@@ -27,7 +27,10 @@ void ReminderCalendar::restyle()
     if (calendar_) setUp_(calendar_);
 }
 
-QDate ReminderCalendar::selectedDate() const { return calendar_ ? calendar_->selectedDate() : selected_; }
+QDate ReminderCalendar::selectedDate() const
+{
+    return calendar_ ? calendar_->selectedDate() : selected_;
+}
 
 void ReminderCalendar::setSelectedDate(const QDate &date)
 {

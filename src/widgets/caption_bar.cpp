@@ -16,7 +16,8 @@ namespace {
 constexpr int iconSize = 16;
 constexpr int margin = 2;
 
-QFont captionFont() {
+QFont captionFont()
+{
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
     return font;
@@ -26,10 +27,10 @@ QFont captionFont() {
 
 CaptionBar::CaptionBar(QWidget *parent)
     : QWidget(parent), icon_(new QLabel(this)),
-      minimizeButton_(
-          makeButton(QStringLiteral("minimizeButton"), tr("Minimize"), QStyle::SP_TitleBarMinButton)),
+      minimizeButton_(makeButton(QStringLiteral("minimizeButton"), tr("Minimize"), QStyle::SP_TitleBarMinButton)),
       closeButton_(makeButton(QStringLiteral("closeButton"), tr("Close"), QStyle::SP_TitleBarCloseButton)),
-      systemMenu_(makeSystemMenu()) {
+      systemMenu_(makeSystemMenu())
+{
     setObjectName(QStringLiteral("captionBar"));
     setFont(captionFont());
     setFocusPolicy(Qt::NoFocus);
@@ -41,7 +42,8 @@ CaptionBar::CaptionBar(QWidget *parent)
     connect(closeButton_, &QToolButton::clicked, this, [this] { window()->close(); });
 }
 
-QToolButton *CaptionBar::makeButton(const QString &name, const QString &text, QStyle::StandardPixmap glyph) {
+QToolButton *CaptionBar::makeButton(const QString &name, const QString &text, QStyle::StandardPixmap glyph)
+{
     auto *button = new QToolButton(this);
     button->setObjectName(name);
     button->setAccessibleName(text);
@@ -53,7 +55,8 @@ QToolButton *CaptionBar::makeButton(const QString &name, const QString &text, QS
 
 // Only what a fixed-size window offers: no Restore, Size or Maximize. Close keeps its Alt+F4 even
 // where no window manager provides one (a bare X server, the headless platform).
-QMenu *CaptionBar::makeSystemMenu() {
+QMenu *CaptionBar::makeSystemMenu()
+{
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("systemMenu"));
     menu->addAction(tr("Mi&nimize"), this, [this] { window()->showMinimized(); });
@@ -67,27 +70,32 @@ QMenu *CaptionBar::makeSystemMenu() {
     return menu;
 }
 
-void CaptionBar::setCaption(const QString &caption) {
+void CaptionBar::setCaption(const QString &caption)
+{
     caption_ = caption;
     setAccessibleName(caption);
     update();
 }
 
-void CaptionBar::setIcon(const QIcon &icon) {
+void CaptionBar::setIcon(const QIcon &icon)
+{
     icon_->setPixmap(icon.pixmap(iconSize, iconSize));
 }
 
-QSize CaptionBar::sizeHint() const {
+QSize CaptionBar::sizeHint() const
+{
     const int height = qMax(fontMetrics().height(), iconSize) + 2 * margin + 2;
     return {10 * height, height};
 }
 
-QRect CaptionBar::textRect() const {
+QRect CaptionBar::textRect() const
+{
     const int left = icon_->geometry().right() + 2 * margin;
     return {left, 0, minimizeButton_->x() - margin - left, height()};
 }
 
-void CaptionBar::resizeEvent(QResizeEvent *) {
+void CaptionBar::resizeEvent(QResizeEvent *)
+{
     const int buttonHeight = height() - 2 * margin;
     const QSize button(buttonHeight + 2, buttonHeight);
     closeButton_->setGeometry(QRect(QPoint(width() - margin - button.width(), margin), button));
@@ -95,7 +103,8 @@ void CaptionBar::resizeEvent(QResizeEvent *) {
     icon_->move(margin + 1, (height() - iconSize) / 2);
 }
 
-void CaptionBar::paintEvent(QPaintEvent *) {
+void CaptionBar::paintEvent(QPaintEvent *)
+{
     const bool active = isActiveWindow();
     const QColor base = active ? palette().color(QPalette::Highlight) : palette().color(QPalette::Dark);
     QLinearGradient gradient(rect().topLeft(), rect().topRight());
@@ -109,19 +118,22 @@ void CaptionBar::paintEvent(QPaintEvent *) {
                      fontMetrics().elidedText(caption_, Qt::ElideRight, text.width()));
 }
 
-void CaptionBar::changeEvent(QEvent *event) {
+void CaptionBar::changeEvent(QEvent *event)
+{
     if (event->type() == QEvent::ActivationChange) update();
     QWidget::changeEvent(event);
 }
 
-void CaptionBar::mousePressEvent(QMouseEvent *event) {
+void CaptionBar::mousePressEvent(QMouseEvent *event)
+{
     if (event->button() != Qt::LeftButton) return;
     drag_ = Drag{event->globalPosition().toPoint(), window()->pos()};
 }
 
 // The window manager moves the window only once the pointer has left the press point: taking the pointer
 // at the press would swallow the second click of a double-click.
-void CaptionBar::mouseMoveEvent(QMouseEvent *event) {
+void CaptionBar::mouseMoveEvent(QMouseEvent *event)
+{
     if (!drag_ || !(event->buttons() & Qt::LeftButton)) return;
     const QPoint global = event->globalPosition().toPoint();
     if (!drag_->manual) {
@@ -136,16 +148,19 @@ void CaptionBar::mouseMoveEvent(QMouseEvent *event) {
     window()->move(drag_->windowAtPress + global - drag_->pressGlobal);
 }
 
-void CaptionBar::mouseReleaseEvent(QMouseEvent *) {
+void CaptionBar::mouseReleaseEvent(QMouseEvent *)
+{
     drag_.reset();
 }
 
-void CaptionBar::mouseDoubleClickEvent(QMouseEvent *event) {
+void CaptionBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
     drag_.reset();
     if (event->button() == Qt::LeftButton) emit captionDoubleClicked();
 }
 
-bool CaptionBar::eventFilter(QObject *watched, QEvent *event) {
+bool CaptionBar::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == icon_) return iconEvent(event);
     if (watched == systemMenu_) return systemMenuEvent(event);
     return QWidget::eventFilter(watched, event);
@@ -153,10 +168,10 @@ bool CaptionBar::eventFilter(QObject *watched, QEvent *event) {
 
 // The icon opens the system menu at the press, as on Windows. None of its clicks may pass to the bar
 // beneath, where a double-click folds.
-bool CaptionBar::iconEvent(QEvent *event) {
+bool CaptionBar::iconEvent(QEvent *event)
+{
     const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
-        type != QEvent::MouseButtonRelease)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return false;
     if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
         systemMenu_->popup(mapToGlobal(QPoint(0, height())));
@@ -165,12 +180,12 @@ bool CaptionBar::iconEvent(QEvent *event) {
 
 // The open menu takes the pointer, so the second click of a double-click on the icon reaches the menu, which
 // Qt gives the double-click alone, without its press. A double-click on the icon closes the window.
-bool CaptionBar::systemMenuEvent(QEvent *event) {
+bool CaptionBar::systemMenuEvent(QEvent *event)
+{
     if (event->type() != QEvent::MouseButtonDblClick) return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QRect iconOnScreen(icon_->mapToGlobal(QPoint()), icon_->size());
-    if (mouse->button() != Qt::LeftButton || !iconOnScreen.contains(mouse->globalPosition().toPoint()))
-        return false;
+    if (mouse->button() != Qt::LeftButton || !iconOnScreen.contains(mouse->globalPosition().toPoint())) return false;
     systemMenu_->hide();
     window()->close();
     return true;

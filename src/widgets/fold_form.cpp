@@ -10,7 +10,8 @@ namespace {
 // A single, non-sizing border, three pixels wide as the system's fixed frame.
 constexpr int border = 3;
 
-void drawFrame(QPainter &painter, QRect rect, const QPalette &palette) {
+void drawFrame(QPainter &painter, QRect rect, const QPalette &palette)
+{
     const QColor lines[border][2] = {
         {palette.color(QPalette::Midlight), palette.color(QPalette::Shadow)},
         {palette.color(QPalette::Light), palette.color(QPalette::Dark)},
@@ -30,15 +31,16 @@ void drawFrame(QPainter &painter, QRect rect, const QPalette &palette) {
 } // namespace
 
 FoldForm::FoldForm(QWidget *parent)
-    : QWidget(parent,
-              Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
-      captionBar_(new CaptionBar(this)), body_(new QWidget(this)), clientArea_(new QWidget(body_)) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
+      captionBar_(new CaptionBar(this)), body_(new QWidget(this)), clientArea_(new QWidget(body_))
+{
     clientArea_->setObjectName(QStringLiteral("clientArea"));
     connect(captionBar_, &CaptionBar::captionDoubleClicked, this, &FoldForm::toggleFold);
     setClientSize(QSize(320, 240)); // until the owner gives its own
 }
 
-void FoldForm::setClientSize(QSize size) {
+void FoldForm::setClientSize(QSize size)
+{
     clientArea_->setFixedSize(size);
     setFixedWidth(size.width() + 2 * border);
     if (folded_) {
@@ -48,22 +50,26 @@ void FoldForm::setClientSize(QSize size) {
     setFixedHeight(unfoldedHeight());
 }
 
-void FoldForm::setCaption(const QString &caption) {
+void FoldForm::setCaption(const QString &caption)
+{
     captionBar_->setCaption(caption);
 }
 
-QString FoldForm::caption() const {
+QString FoldForm::caption() const
+{
     return captionBar_->caption();
 }
 
-void FoldForm::setIcon(const QIcon &icon) {
+void FoldForm::setIcon(const QIcon &icon)
+{
     captionBar_->setIcon(icon);
     setWindowIcon(icon);
 }
 
 // A fixed height keeps the window from being made taller, folded or not, by the program or the window
 // manager.
-void FoldForm::toggleFold() {
+void FoldForm::toggleFold()
+{
     if (folded_) {
         folded_ = false;
         setFixedHeight(heightBeforeFolding_);
@@ -74,15 +80,18 @@ void FoldForm::toggleFold() {
     setFixedHeight(foldedHeight());
 }
 
-int FoldForm::foldedHeight() const {
+int FoldForm::foldedHeight() const
+{
     return captionBar_->sizeHint().height() + 2 * border;
 }
 
-int FoldForm::unfoldedHeight() const {
+int FoldForm::unfoldedHeight() const
+{
     return foldedHeight() + clientArea_->height();
 }
 
-void FoldForm::resizeEvent(QResizeEvent *event) {
+void FoldForm::resizeEvent(QResizeEvent *event)
+{
     const int captionHeight = captionBar_->sizeHint().height();
     captionBar_->setGeometry(border, border, width() - 2 * border, captionHeight);
     body_->setGeometry(border, border + captionHeight, width() - 2 * border,
@@ -90,7 +99,8 @@ void FoldForm::resizeEvent(QResizeEvent *event) {
     if (event->size().height() != event->oldSize().height()) emit heightChanged();
 }
 
-void FoldForm::paintEvent(QPaintEvent *) {
+void FoldForm::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     drawFrame(painter, rect(), palette());
 }

@@ -20,6 +20,12 @@ QFont layoutFont(const QString &face, int pixelHeight, int style)
     return font;
 }
 
-int pointsFromPixels(int pixels, double dpi) { return int(std::lround(pixels * 72.0 / dpi)); }
+int pointsFromPixels(int pixels, double dpi)
+{
+    return int(std::lround(pixels * 72.0 / dpi));
+}
 
-int pixelsFromPoints(int points, double dpi) { return int(std::lround(points * dpi / 72.0)); }
+int pixelsFromPoints(int points, double dpi)
+{
+    return int(std::lround(points * dpi / 72.0));
+}

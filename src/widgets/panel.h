@@ -8,8 +8,8 @@ class Panel : public QFrame {
 public:
     enum class Bevel { None, Raised, Lowered };
 
-    Panel(const QString &name, QWidget *parent, const QColor &colour = QColor(),
-          Bevel outer = Bevel::Raised, Bevel inner = Bevel::None, int bevelWidth = 1);
+    Panel(const QString &name, QWidget *parent, const QColor &colour = QColor(), Bevel outer = Bevel::Raised,
+          Bevel inner = Bevel::None, int bevelWidth = 1);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -14,4 +14,7 @@ public:
 };
 
 // A hint given as pieces, one line each.
-inline QString hintText(const QStringList &lines) { return lines.join(QLatin1Char('\n')); }
+inline QString hintText(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}

@@ -15,8 +15,8 @@
 #include "widgets/grad_label.h"
 
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QtTest>
 
 class TestSequences : public QObject {
@@ -109,8 +109,8 @@ void TestSequences::settingsFiles_data()
     QTest::addColumn<QByteArray>("conf");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QByteArray>("written");
-    QTest::newRow("five lines with a final break") << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\n") << QStringList()
-                                                   << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\n");
+    QTest::newRow("five lines with a final break")
+        << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\n") << QStringList() << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\n");
     QTest::newRow("two lines") << QByteArray("1\r\n2") << QStringList({"'' is not a valid integer value."})
                                << QByteArray("1\r\n2\r\n\r\n\r\n10\r\n");
     QTest::newRow("seven lines") << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\nsix\r\nseven") << QStringList()
@@ -193,7 +193,8 @@ void TestSequences::everyByteOfTheSettingsSurvives()
 {
     auto store = ordinaryStore();
     // A no-break space and the bytes without a Windows-1252 character.
-    store["conf.txt"] = "255\r\n0\r\n\r\nLunch\xA0" "at\x81\x8D\x8F\x90\x9D one\r\n10";
+    store["conf.txt"] = "255\r\n0\r\n\r\nLunch\xA0"
+                        "at\x81\x8D\x8F\x90\x9D one\r\n10";
     WindowFixture fx(store);
     fx.build().FormDestroy();
     QCOMPARE(fx.read("conf.txt"), store["conf.txt"]);
@@ -204,10 +205,14 @@ void TestSequences::pickedColoursAreStored_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("colour");
     QTest::addColumn<QByteArray>("lines");
-    QTest::newRow("BackGround clRed") << "Backcolor" << "Red" << QByteArray("255\r\n8388608\r\n");
-    QTest::newRow("BackGround clBtnFace") << "Backcolor" << "BtnFace" << QByteArray("-2147483633\r\n8388608\r\n");
-    QTest::newRow("TextColour clNavy") << "fontcolor" << "Navy" << QByteArray("255\r\n8388608\r\n");
-    QTest::newRow("TextColour clWhite") << "fontcolor" << "White" << QByteArray("255\r\n16777215\r\n");
+    QTest::newRow("BackGround clRed") << "Backcolor"
+                                      << "Red" << QByteArray("255\r\n8388608\r\n");
+    QTest::newRow("BackGround clBtnFace") << "Backcolor"
+                                          << "BtnFace" << QByteArray("-2147483633\r\n8388608\r\n");
+    QTest::newRow("TextColour clNavy") << "fontcolor"
+                                       << "Navy" << QByteArray("255\r\n8388608\r\n");
+    QTest::newRow("TextColour clWhite") << "fontcolor"
+                                        << "White" << QByteArray("255\r\n16777215\r\n");
 }
 
 void TestSequences::pickedColoursAreStored()

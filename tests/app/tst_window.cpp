@@ -218,8 +218,10 @@ void TestWindow::daySelection_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("text");
     // The Personal memo ends without a line break, the Business memo with one.
-    QTest::newRow("P") << false << "Personal" << "5/3/2010\nFriday\nA good day\n5/3/2010\nFriday";
-    QTest::newRow("B") << true << "Business" << "Meeting\n5/3/2010\nFriday\n";
+    QTest::newRow("P") << false << "Personal"
+                       << "5/3/2010\nFriday\nA good day\n5/3/2010\nFriday";
+    QTest::newRow("B") << true << "Business"
+                       << "Meeting\n5/3/2010\nFriday\n";
 }
 
 void TestWindow::daySelection()

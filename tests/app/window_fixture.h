@@ -73,10 +73,7 @@ private:
 // Six store files with ordinary contents, CR LF throughout.
 inline std::map<QString, QByteArray> ordinaryStore()
 {
-    return {{"Jotter.txt", "jottings\r\nmore"},
-            {"phrase.txt", "Dentist\r\nCall Mum\r\n"},
-            {"times.txt", "08.00\r\n09.00\r\n"},
-            {"personal.txt", "5/3/2010\r\nFriday\r\nA good day"},
-            {"business.txt", "Meeting\r\n"},
-            {"conf.txt", "255\r\n8388608\r\n01/01/2011\r\nParty\r\n12"}};
+    return {{"Jotter.txt", "jottings\r\nmore"},  {"phrase.txt", "Dentist\r\nCall Mum\r\n"},
+            {"times.txt", "08.00\r\n09.00\r\n"}, {"personal.txt", "5/3/2010\r\nFriday\r\nA good day"},
+            {"business.txt", "Meeting\r\n"},     {"conf.txt", "255\r\n8388608\r\n01/01/2011\r\nParty\r\n12"}};
 }

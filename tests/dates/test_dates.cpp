@@ -20,19 +20,21 @@ private:
     QDateTime at_;
 };
 
-DateValue at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+DateValue at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
     return dateValueOf(QDateTime(QDate(year, month, day), QTime(hour, minute, second)));
 }
 
-RegionalSettings region(const QString &picture, const QString &separator) {
+RegionalSettings region(const QString &picture, const QString &separator)
+{
     RegionalSettings r;
     r.shortDatePicture = picture;
     r.dateSeparator = separator;
     return r;
 }
 
-RegionalSettings clock12(bool leadingZero, bool designatorFirst,
-                         const QString &separator = QStringLiteral(":")) {
+RegionalSettings clock12(bool leadingZero, bool designatorFirst, const QString &separator = QStringLiteral(":"))
+{
     RegionalSettings r;
     r.twelveHour = true;
     r.leadingZeroHour = leadingZero;
@@ -44,7 +46,8 @@ RegionalSettings clock12(bool leadingZero, bool designatorFirst,
 }
 
 // Meeus/Jones/Butcher: a second, independent form of the Gregorian computus.
-QDate meeusEaster(int y) {
+QDate meeusEaster(int y)
+{
     const int a = y % 19, b = y / 100, c = y % 100, d = b / 4, e = b % 4;
     const int f = (b + 8) / 25, g = (b - f + 1) / 3;
     const int h = (19 * a + b - d - g + 15) % 30;
@@ -85,7 +88,8 @@ private slots:
     void easterAgreesWithMeeusEveryYear();
 };
 
-void TestDates::knownDayNumbers_data() {
+void TestDates::knownDayNumbers_data()
+{
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
     QTest::addColumn<int>("day");
@@ -97,7 +101,8 @@ void TestDates::knownDayNumbers_data() {
     QTest::newRow("last day") << 9999 << 12 << 31 << 2958465;
 }
 
-void TestDates::knownDayNumbers() {
+void TestDates::knownDayNumbers()
+{
     QFETCH(int, year);
     QFETCH(int, month);
     QFETCH(int, day);
@@ -106,7 +111,8 @@ void TestDates::knownDayNumbers() {
     QCOMPARE(decodeDate(value), (CalendarDate{quint16(year), quint16(month), quint16(day)}));
 }
 
-void TestDates::everyDayAgreesWithQDate() {
+void TestDates::everyDayAgreesWithQDate()
+{
     // QDate is proleptic Gregorian too: it checks encode, decode and weekday over the whole range.
     const QDate dayZero(1899, 12, 30);
     for (QDate d(1, 1, 1); d <= QDate(9999, 12, 31); d = d.addDays(1)) {
@@ -119,7 +125,8 @@ void TestDates::everyDayAgreesWithQDate() {
     }
 }
 
-void TestDates::impossibleDatesAreRefused_data() {
+void TestDates::impossibleDatesAreRefused_data()
+{
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
     QTest::addColumn<int>("day");
@@ -133,7 +140,8 @@ void TestDates::impossibleDatesAreRefused_data() {
     QTest::newRow("30 Feb 2000") << 2000 << 2 << 30;
 }
 
-void TestDates::impossibleDatesAreRefused() {
+void TestDates::impossibleDatesAreRefused()
+{
     QFETCH(int, year);
     QFETCH(int, month);
     QFETCH(int, day);
@@ -146,7 +154,8 @@ void TestDates::impossibleDatesAreRefused() {
     QCOMPARE(encodeDate(2000, 2, 29), DateValue(36585));
 }
 
-void TestDates::timeOfDayBeforeDayZero() {
+void TestDates::timeOfDayBeforeDayZero()
+{
     // 29 December 1899 at 6 o'clock: the day counts back, the time still forward.
     const DateValue v = at(1899, 12, 29, 6);
     QCOMPARE(v, -1.25);
@@ -155,7 +164,8 @@ void TestDates::timeOfDayBeforeDayZero() {
     QCOMPARE(weekday(v), 6);
 }
 
-void TestDates::clockGivesNowAndTimeOfDay() {
+void TestDates::clockGivesNowAndTimeOfDay()
+{
     const FixedClock clock(QDateTime(QDate(2010, 3, 5), QTime(18, 0)));
     QCOMPARE(nowValue(clock), encodeDate(2010, 3, 5) + 0.75);
     QCOMPARE(timeOfDay(clock), 0.75);
@@ -163,7 +173,8 @@ void TestDates::clockGivesNowAndTimeOfDay() {
     QCOMPARE(decodeDate(nowValue(system)).year, quint16(QDate::currentDate().year()));
 }
 
-void TestDates::dayNames_data() {
+void TestDates::dayNames_data()
+{
     QTest::addColumn<DateValue>("date");
     QTest::addColumn<QString>("name");
     QTest::newRow("2000-01-01") << encodeDate(2000, 1, 1) << "Saturday";
@@ -173,13 +184,15 @@ void TestDates::dayNames_data() {
     QTest::newRow("with time") << encodeDate(2024, 7, 3) + 0.99 << "Wednesday";
 }
 
-void TestDates::dayNames() {
+void TestDates::dayNames()
+{
     QFETCH(DateValue, date);
     QFETCH(QString, name);
     QCOMPARE(dayName(englishDayNames(), date), name);
 }
 
-void TestDates::dateStamp_data() {
+void TestDates::dateStamp_data()
+{
     QTest::addColumn<int>("day");
     QTest::addColumn<int>("month");
     QTest::addColumn<int>("year");
@@ -192,7 +205,8 @@ void TestDates::dateStamp_data() {
     QTest::newRow("cut to 20") << 123456789 << 123456789 << 123456789 << "123456789/123456789/";
 }
 
-void TestDates::dateStamp() {
+void TestDates::dateStamp()
+{
     QFETCH(int, day);
     QFETCH(int, month);
     QFETCH(int, year);
@@ -200,7 +214,8 @@ void TestDates::dateStamp() {
     QCOMPARE(::dateStamp(day, month, year), stamp);
 }
 
-void TestDates::shortDateText_data() {
+void TestDates::shortDateText_data()
+{
     QTest::addColumn<RegionalSettings>("regional");
     QTest::addColumn<DateValue>("date");
     QTest::addColumn<QString>("text");
@@ -216,14 +231,16 @@ void TestDates::shortDateText_data() {
     QTest::newRow("quoted letters") << region("d/M/yyyy' d'", "-") << march5 << "5-3-2010 d";
 }
 
-void TestDates::shortDateText() {
+void TestDates::shortDateText()
+{
     QFETCH(RegionalSettings, regional);
     QFETCH(DateValue, date);
     QFETCH(QString, text);
     QCOMPARE(::shortDateText(date, regional), text);
 }
 
-void TestDates::timeText_data() {
+void TestDates::timeText_data()
+{
     QTest::addColumn<RegionalSettings>("regional");
     QTest::addColumn<DateValue>("date");
     QTest::addColumn<QString>("text");
@@ -235,27 +252,26 @@ void TestDates::timeText_data() {
     QTest::newRow("24h midnight") << h24 << at(2010, 3, 5) << "00:00:00";
     QTest::newRow("24h no zero, dots") << h24bare << at(2010, 3, 5, 7, 4, 9) << "7.04.09";
     QTest::newRow("24h evening") << h24bare << at(2010, 3, 5, 23, 59, 59) << "23.59.59";
-    QTest::newRow("12h half past midnight")
-        << clock12(false, false) << at(2010, 3, 5, 0, 30) << "12:30:00 am";
+    QTest::newRow("12h half past midnight") << clock12(false, false) << at(2010, 3, 5, 0, 30) << "12:30:00 am";
     QTest::newRow("12h noon") << clock12(false, false) << at(2010, 3, 5, 12, 0) << "12:00:00 pm";
-    QTest::newRow("12h morning, leading zero")
-        << clock12(true, false) << at(2010, 3, 5, 9, 5, 1) << "09:05:01 am";
+    QTest::newRow("12h morning, leading zero") << clock12(true, false) << at(2010, 3, 5, 9, 5, 1) << "09:05:01 am";
     QTest::newRow("12h evening") << clock12(false, false) << at(2010, 3, 5, 23, 15) << "11:15:00 pm";
     QTest::newRow("12h designator first") << clock12(false, true) << at(2010, 3, 5, 13, 4, 5) << "pm 1:04:05";
-    QTest::newRow("12h first, midnight")
-        << clock12(true, true, ".") << at(2010, 3, 5, 0, 0, 7) << "am 12.00.07";
+    QTest::newRow("12h first, midnight") << clock12(true, true, ".") << at(2010, 3, 5, 0, 0, 7) << "am 12.00.07";
     QTest::newRow("time alone") << h24 << DateValue(0.5) << "12:00:00";
     QTest::newRow("last millisecond") << h24 << DateValue(0.99999999) << "23:59:59";
 }
 
-void TestDates::timeText() {
+void TestDates::timeText()
+{
     QFETCH(RegionalSettings, regional);
     QFETCH(DateValue, date);
     QFETCH(QString, text);
     QCOMPARE(::timeText(date, regional), text);
 }
 
-void TestDates::settingsFromLocale_data() {
+void TestDates::settingsFromLocale_data()
+{
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("afternoon");
@@ -303,7 +319,8 @@ void TestDates::settingsFromLocale_data() {
                                      << ".,";
 }
 
-void TestDates::settingsFromLocale() {
+void TestDates::settingsFromLocale()
+{
     QFETCH(QString, locale);
     QFETCH(QString, date);
     QFETCH(QString, afternoon);
@@ -316,7 +333,8 @@ void TestDates::settingsFromLocale() {
     QCOMPARE(QString(r.decimalSeparator) + r.thousandSeparator, decimal);
 }
 
-void TestDates::regionalFollowsAnnouncedChange() {
+void TestDates::regionalFollowsAnnouncedChange()
+{
     QLocale locale(QStringLiteral("en_GB"));
     Regional regional([&] { return locale; });
     QSignalSpy changed(&regional, &Regional::changed);
@@ -340,7 +358,8 @@ void TestDates::regionalFollowsAnnouncedChange() {
     QCOMPARE(changed.count(), 1); // nothing changed, nothing announced
 }
 
-void TestDates::fixedRegionalIgnoresChange() {
+void TestDates::fixedRegionalIgnoresChange()
+{
     const RegionalSettings fixed = region("M/d/yy", "-");
     Regional regional(fixed);
     QSignalSpy changed(&regional, &Regional::changed);
@@ -351,7 +370,8 @@ void TestDates::fixedRegionalIgnoresChange() {
     QCOMPARE(regional.current(), fixed);
 }
 
-void TestDates::easterKnownYears_data() {
+void TestDates::easterKnownYears_data()
+{
     QTest::addColumn<int>("year");
     QTest::addColumn<QDate>("sunday");
     QTest::newRow("1818 earliest") << 1818 << QDate(1818, 3, 22);
@@ -368,13 +388,15 @@ void TestDates::easterKnownYears_data() {
     QTest::newRow("9999") << 9999 << QDate(9999, 3, 28);
 }
 
-void TestDates::easterKnownYears() {
+void TestDates::easterKnownYears()
+{
     QFETCH(int, year);
     QFETCH(QDate, sunday);
     QCOMPARE(easterSunday(quint16(year)), encodeDate(sunday.year(), sunday.month(), sunday.day()));
 }
 
-void TestDates::easterAgreesWithMeeusEveryYear() {
+void TestDates::easterAgreesWithMeeusEveryYear()
+{
     for (int y = 1; y <= 9999; ++y) {
         const QDate expected = meeusEaster(y);
         const DateValue easter = easterSunday(quint16(y));

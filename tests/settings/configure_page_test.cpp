@@ -4,10 +4,10 @@
 #include "widgets/colour_combo_box.h"
 #include "widgets/shape_control.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include "memo/memo_edit.h"
 #include "settings/reminder_calendar.h"
+#include <QAbstractItemView>
+#include <QApplication>
 
 #include <QCalendarWidget>
 #include <QClipboard>

@@ -20,7 +20,8 @@ public:
     int closes = 0;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override {
+    bool eventFilter(QObject *, QEvent *event) override
+    {
         if (event->type() == QEvent::Close) ++closes;
         return false;
     }
@@ -51,7 +52,8 @@ private:
     CloseCounter closeCounter_;
 };
 
-void TestFoldForm::init() {
+void TestFoldForm::init()
+{
     form_ = std::make_unique<FoldForm>();
     form_->setClientSize(QSize(680, 580));
     form_->setCaption(QStringLiteral("EasterDay Falls on"));
@@ -63,11 +65,13 @@ void TestFoldForm::init() {
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
 
-void TestFoldForm::cleanup() {
+void TestFoldForm::cleanup()
+{
     form_.reset();
 }
 
-void TestFoldForm::doubleClickOnCaptionFoldsAndUnfolds() {
+void TestFoldForm::doubleClickOnCaptionFoldsAndUnfolds()
+{
     edit_->setFocus();
     QWidget *bar = part(QStringLiteral("captionBar"));
     QVERIFY(bar);
@@ -92,7 +96,8 @@ void TestFoldForm::doubleClickOnCaptionFoldsAndUnfolds() {
     QCOMPARE(form_->focusWidget(), edit_);
 }
 
-void TestFoldForm::foldedWindowCannotGrow() {
+void TestFoldForm::foldedWindowCannotGrow()
+{
     form_->toggleFold();
     const int folded = form_->height();
     QSignalSpy heightChanges(form_.get(), &FoldForm::heightChanged);
@@ -104,7 +109,8 @@ void TestFoldForm::foldedWindowCannotGrow() {
     QVERIFY(form_->isFolded());
 }
 
-void TestFoldForm::framePartsKeepTheirMeaning_data() {
+void TestFoldForm::framePartsKeepTheirMeaning_data()
+{
     QTest::addColumn<QString>("partName");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<bool>("doubleClick");
@@ -119,7 +125,8 @@ void TestFoldForm::framePartsKeepTheirMeaning_data() {
     QTest::newRow("caption right double-click") << "captionBar" << Qt::RightButton << true << false << false;
 }
 
-void TestFoldForm::framePartsKeepTheirMeaning() {
+void TestFoldForm::framePartsKeepTheirMeaning()
+{
     QFETCH(QString, partName);
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, doubleClick);
@@ -142,7 +149,8 @@ void TestFoldForm::framePartsKeepTheirMeaning() {
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
 }
 
-void TestFoldForm::iconClicksOpenAndCloseSystemMenu() {
+void TestFoldForm::iconClicksOpenAndCloseSystemMenu()
+{
     QWidget *icon = part(QStringLiteral("captionIcon"));
     QVERIFY(icon);
 
@@ -159,7 +167,8 @@ void TestFoldForm::iconClicksOpenAndCloseSystemMenu() {
     QCOMPARE(closeCounter_.closes, 0);
 }
 
-void TestFoldForm::altF4Closes() {
+void TestFoldForm::altF4Closes()
+{
     const auto *menu = form_->findChild<QMenu *>(QStringLiteral("systemMenu"));
     QVERIFY(menu);
     const QKeySequence altF4(Qt::ALT | Qt::Key_F4);
@@ -173,7 +182,8 @@ void TestFoldForm::altF4Closes() {
     QCOMPARE(closeCounter_.closes, 1);
 }
 
-void TestFoldForm::dragMovesWindow_data() {
+void TestFoldForm::dragMovesWindow_data()
+{
     QTest::addColumn<QPoint>("drag");
     QTest::addColumn<QPoint>("moved");
 
@@ -181,7 +191,8 @@ void TestFoldForm::dragMovesWindow_data() {
     QTest::newRow("within the drag distance") << QPoint(1, 1) << QPoint();
 }
 
-void TestFoldForm::dragMovesWindow() {
+void TestFoldForm::dragMovesWindow()
+{
     QFETCH(QPoint, drag);
     QFETCH(QPoint, moved);
     QWidget *bar = part(QStringLiteral("captionBar"));
