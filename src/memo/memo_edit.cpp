@@ -2,6 +2,7 @@
 
 #include "store/code_page.h"
 #include "widgets/fonts.h"
+#include "widgets/scheme_change.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -39,7 +40,8 @@ MemoEdit::MemoEdit(const QString &name, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(isJotter(name) ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     applyColours();
-    qApp->installEventFilter(this);
+    // The memo's colours are its own, so a new scheme must reach them by hand.
+    onSchemeChange(this, [this] { applyColours(); });
 }
 
 QString MemoEdit::memoText() const
@@ -144,13 +146,6 @@ void MemoEdit::focusInEvent(QFocusEvent *event)
 {
     ensureDocument();
     QPlainTextEdit::focusInEvent(event);
-}
-
-bool MemoEdit::eventFilter(QObject *watched, QEvent *event)
-{
-    // The user's new scheme reaches only the application: this memo's colours are its own.
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) applyColours();
-    return QPlainTextEdit::eventFilter(watched, event);
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent *event)

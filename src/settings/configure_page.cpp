@@ -10,6 +10,7 @@
 #include "widgets/colour_combo_box.h"
 #include "widgets/fonts.h"
 #include "widgets/panel.h"
+#include "widgets/scheme_change.h"
 #include "widgets/shape_control.h"
 #include "widgets/speed_button.h"
 
@@ -73,8 +74,10 @@ ConfigurePage::ConfigurePage(AppContext &ctx, QWidget *parent) : QWidget(parent)
     buildReminder();
     buildSecret();
     connectHandlers();
-    // The user's colour scheme changes for the whole application, which only the application hears.
-    qApp->installEventFilter(this);
+    onSchemeChange(this, [this] {
+        paintPreview();
+        zorrel->restyle();
+    });
 
     // The adjustor gets its range and first position while the page is built, and announces it.
     udder->setRange(10, 40);
@@ -240,13 +243,4 @@ void ConfigurePage::paintPreview()
 {
     showme->setBrushColor(schemeColour(previewBackground_));
     showme->setCaptionColor(schemeColour(previewText_));
-}
-
-bool ConfigurePage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
-        paintPreview();
-        zorrel->restyle();
-    }
-    return QWidget::eventFilter(watched, event);
 }

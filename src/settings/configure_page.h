@@ -47,9 +47,6 @@ signals:
     void textColourChosen(ColourValue colour);
     void textSizeAdjusted(int points);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildMemoColour();
     void buildPreview();

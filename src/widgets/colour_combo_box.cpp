@@ -1,5 +1,7 @@
 #include "widgets/colour_combo_box.h"
 
+#include "widgets/scheme_change.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -82,8 +84,7 @@ ColourComboBox::ColourComboBox(QWidget *parent) : QComboBox(parent)
     setCurrentIndex(-1);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { changed_ = true; });
     connect(this, &QComboBox::activated, this, &ColourComboBox::userChose);
-    // The user's colour scheme changes for the whole application, which only the application hears.
-    qApp->installEventFilter(this);
+    onSchemeChange(this, [this] { refreshSwatches(); });
 }
 
 ColourValue ColourComboBox::selectedColour() const
@@ -129,12 +130,6 @@ void ColourComboBox::wheelEvent(QWheelEvent *event)
 }
 
 // System colours follow the user's scheme, so their swatches are redrawn when it changes.
-bool ColourComboBox::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) refreshSwatches();
-    return QComboBox::eventFilter(watched, event);
-}
-
 void ColourComboBox::refreshSwatches()
 {
     const QPalette scheme = QGuiApplication::palette();
