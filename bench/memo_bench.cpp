@@ -105,6 +105,23 @@ void findNextInDiary(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * diary().size());
 }
 
+// The first Find Next after typing, when the memo's text must be copied out of the document again.
+void findNextAfterTyping(benchmark::State &state)
+{
+    MemoEdit &memo = bigMemo();
+    QTextCursor top(memo.document());
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextCursor end(memo.document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(QStringLiteral("x"));
+        memo.setTextCursor(top);
+        state.ResumeTiming();
+        if (!memo.findNext(kWanted)) state.SkipWithError("not found");
+    }
+    state.SetBytesProcessed(state.iterations() * diary().size());
+}
+
 void plainIndexOf(benchmark::State &state)
 {
     const QString &text = diary();
@@ -200,6 +217,7 @@ void memoText(benchmark::State &state)
 
 BENCHMARK(plainIndexOf)->Unit(benchmark::kMillisecond);
 BENCHMARK(findNextInDiary)->Unit(benchmark::kMillisecond);
+BENCHMARK(findNextAfterTyping)->Unit(benchmark::kMillisecond);
 BENCHMARK(findByBlocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(documentRawText)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainWrite)->Unit(benchmark::kMillisecond);

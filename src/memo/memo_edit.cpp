@@ -40,6 +40,7 @@ MemoEdit::MemoEdit(const QString &name, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(isJotter(name) ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     applyColours();
+    connect(document(), &QTextDocument::contentsChange, this, [this] { copy_.reset(); });
     // The memo's colours are its own, so a new scheme must reach them by hand.
     onSchemeChange(this, [this] { applyColours(); });
 }
@@ -47,10 +48,12 @@ MemoEdit::MemoEdit(const QString &name, QWidget *parent)
 QString MemoEdit::memoText() const
 {
     if (pending_) return *pending_;
-    // toPlainText() would also turn no-break spaces into spaces, which the code page keeps apart.
-    QString text = document()->toRawText();
-    separatorsToLineFeeds(text);
-    return text;
+    if (!copy_) {
+        // toPlainText() would also turn no-break spaces into spaces, which the code page keeps apart.
+        copy_ = document()->toRawText();
+        separatorsToLineFeeds(*copy_);
+    }
+    return *copy_;
 }
 
 void MemoEdit::setMemoText(const QString &text)
@@ -88,15 +91,13 @@ bool MemoEdit::findNext(const QString &findText)
     ensureDocument();
     if (findText.isEmpty()) return false;
     // Counting each line break as two characters, as the files do, orders positions the same way,
-    // so the document's own positions serve. Its raw text is one plain copy with a separator between
-    // paragraphs at the same positions; walking it block by block costs far more per line.
-    QString wanted = findText;
-    wanted.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
-    const qsizetype at = document()->toRawText().indexOf(wanted, textCursor().selectionEnd());
+    // so the document's own positions serve: the memo text has one '\n' where the document has its
+    // paragraph separator. Walking the document block by block costs far more per line.
+    const qsizetype at = memoText().indexOf(findText, textCursor().selectionEnd());
     if (at < 0) return false;
     QTextCursor match(document());
     match.setPosition(int(at));
-    match.setPosition(int(at + wanted.size()), QTextCursor::KeepAnchor);
+    match.setPosition(int(at + findText.size()), QTextCursor::KeepAnchor);
     setTextCursor(match);
     return true;
 }

@@ -49,6 +49,9 @@ private:
     void applyColours();
 
     std::optional<QString> pending_;
+    // The memo text, kept until the next edit: Find Next, Print and the shut-down read it whole, and
+    // copying it out of the document costs several times a search through it.
+    mutable std::optional<QString> copy_;
     ColourValue background_;
     ColourValue text_;
 };
