@@ -129,12 +129,34 @@ void TMemform::showMemoView(bool shown)
 {
     QWidget *leaving = shown ? static_cast<QWidget *>(facade) : Mountpanel;
     QWidget *arriving = shown ? static_cast<QWidget *>(Mountpanel) : facade;
-    // The hidden view takes no focus and no mnemonics: the focus it held goes to the window itself.
-    if (leaving->isAncestorOf(QApplication::focusWidget())) setFocus();
+    // The hidden view takes no focus and no mnemonics; the focus it held moves to the view arriving,
+    // so the user can type at once.
+    const bool focusLeaves = leaving->isAncestorOf(QApplication::focusWidget());
+    if (focusLeaves) setFocus();
     leaving->setEnabled(false);
     leaving->hide();
     arriving->setEnabled(true);
     arriving->show();
+    if (focusLeaves) focusView();
+}
+
+void TMemform::focusView()
+{
+    if (!memoViewShown()) {
+        facade->gotoyear->setFocus();
+        return;
+    }
+    QWidget *page = Mountpanel->tab->currentWidget();
+    if (auto *memo = page->findChild<MemoEdit *>(); memo && memo->isVisibleTo(page)) {
+        memo->setFocus();
+        return;
+    }
+    for (QWidget *w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) && w->isEnabled()) {
+            w->setFocus();
+            return;
+        }
+    }
 }
 
 void TMemform::setClockInterval(int milliseconds)
@@ -212,6 +234,7 @@ void TMemform::mwfDaySelect()
     memo->appendLine(datestamp_);
     selectedDate_ = encodeDate(mwf->year(), mwf->month(), mwf->day());
     memo->appendLine(dayName(daynames_, selectedDate_));
+    focusView();
 }
 
 void TMemform::GradClick()

@@ -53,6 +53,7 @@ private:
     void connectHandlers();
     void enterMemoView(); // memo-view entry, steps 1 to 3
     void showMemoView(bool shown);
+    void focusView(); // to the page's memo, or the first control that takes the focus
     void setClockInterval(int milliseconds);
     void writeClockCaption();
     bool pressSpeedButton(QChar letter);

@@ -38,6 +38,7 @@ private slots:
     void waysToEnd_data();
     void waysToEnd();
     void speedButtonLetters();
+    void focusFollowsTheView();
     void hiddenViewTakesNoFocus();
     void daySelection_data();
     void daySelection();
@@ -203,6 +204,18 @@ void TestWindow::speedButtonLetters()
     QVERIFY(form->memoViewShown());
 }
 
+void TestWindow::focusFollowsTheView()
+{
+    form->facade->gotoyear->setFocus();
+    clickViewer();
+    QCOMPARE(QApplication::focusWidget(), form->Mountpanel->persmemo);
+    // Plain letters go into the memo, not to the buttons they name.
+    QTest::keyClicks(form->Mountpanel->persmemo, "Sc");
+    QVERIFY(form->Mountpanel->persmemo->memoText().startsWith("Sc5/3/2010"));
+    QTest::mouseClick(form->Mountpanel->statpanel->closer, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), form->facade->gotoyear);
+}
+
 void TestWindow::hiddenViewTakesNoFocus()
 {
     form->Mountpanel->persmemo->setFocus();
@@ -231,6 +244,7 @@ void TestWindow::daySelection()
     QFETCH(QString, text);
     if (business) form->facade->rbb->setChecked(true);
     DayCalendar *mwf = form->facade->mwf;
+    mwf->setFocus();
     mwf->setDay(5);
     mwf->setMonth(3);
     mwf->setYear(2010);
@@ -240,6 +254,8 @@ void TestWindow::daySelection()
     QCOMPARE(fx->ctx->activePage.caption(), page);
     QCOMPARE(memo->memoText(), text);
     QCOMPARE(fx->timesPlayed(Sound::Click), 1);
+    // Ready for typing: the memo that took the lines has the focus.
+    QCOMPARE(QApplication::focusWidget(), memo);
     QTRY_COMPARE(form->caption(), "09:30:00 <" + page + ">");
 }
 
