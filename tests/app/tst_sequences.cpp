@@ -115,8 +115,9 @@ void TestSequences::settingsFiles_data()
                                << QByteArray("1\r\n2\r\n\r\n\r\n10\r\n");
     QTest::newRow("seven lines") << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\nsix\r\nseven") << QStringList()
                                  << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\nsix\r\nseven");
-    QTest::newRow("size out of range") << QByteArray("1\r\n2\r\nd\r\nm\r\n60") << QStringList()
-                                       << QByteArray("1\r\n2\r\nd\r\nm\r\n10");
+    for (const char *size : {"5", "50", "60"})
+        QTest::addRow("size %s out of range", size)
+            << QByteArray("1\r\n2\r\nd\r\nm\r\n") + size << QStringList() << QByteArray("1\r\n2\r\nd\r\nm\r\n10");
     QTest::newRow("system colours") << QByteArray("-2147483633\r\n-2147483640\r\n\r\n\r\n10") << QStringList()
                                     << QByteArray("-2147483633\r\n-2147483640\r\n\r\n\r\n10");
     const QByteArray longMessage(46, 'A');
