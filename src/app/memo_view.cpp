@@ -74,9 +74,6 @@ void MemoView::buildPages(AppContext &ctx)
     conversionsLayout->addWidget(conv);
 
     jot = fillPage(addPage(QStringLiteral("Jotter")), QStringLiteral("jot"), QStringLiteral("\n"));
-    jot->setBackgroundColour(plainColour(255, 255, 255));
-    jot->setTextColour(plainColour(0, 0, 0));
-    jot->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     Scroll = createScroll(addPage(QStringLiteral("Help")));
 }
