@@ -16,6 +16,7 @@
 #include "widgets/fonts.h"
 #include "widgets/grad_label.h"
 #include "widgets/notebook.h"
+#include "widgets/picture.h"
 #include "widgets/scrolling_credits.h"
 #include "widgets/speed_button.h"
 
@@ -24,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -69,7 +71,7 @@ TMemform::TMemform(AppContext &ctx) : ctx_(ctx)
     client->setAutoFillBackground(true);
     client->setFont(layoutFont(QStringLiteral("Times New Roman"), 19));
     setCaption(ctx.caption.text());
-    setIcon(QIcon(QStringLiteral(":/icons/dovetide.png")));
+    setIcon(QIcon(QPixmap::fromImage(loadPicture(QStringLiteral(":/icons/dovetide.png"), "png"))));
 
     Mountpanel = new MemoView(ctx, client);
     facade = new CalendarView(ctx, client);

@@ -9,13 +9,11 @@
 #include "widgets/hint_style.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &beforeShow)
 {
     QApplication app(argc, argv);
     QApplication::setStyle(new HintStyle);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/dovetide.png")));
 
     QtPlatform platform;
     SystemClock clock;

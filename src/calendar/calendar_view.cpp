@@ -9,6 +9,7 @@
 #include "widgets/day_calendar.h"
 #include "widgets/fonts.h"
 #include "widgets/grad_label.h"
+#include "widgets/picture.h"
 #include "widgets/shape_control.h"
 #include "widgets/speed_button.h"
 
@@ -164,7 +165,7 @@ void CalendarView::buildTopStrip()
     Grad->setFont(layoutFont(QStringLiteral("Arial"), 27, Bold));
     Grad->setCaption(QStringLiteral("Dovetide 1.5"));
     Grad->setToolTip(hintText({"Click to Delete", "Reminder"}));
-    Grad->setTexture(QImage(QStringLiteral(":/pictures/title_texture.bmp")));
+    Grad->setTexture(loadPicture(QStringLiteral(":/pictures/title_texture.bmp"), "bmp"));
 }
 
 void CalendarView::buildCalendar()
@@ -174,7 +175,7 @@ void CalendarView::buildCalendar()
     mwf->setAccessibleName(QStringLiteral("mwf"));
     mwf->setFont(sansSerif(19));
     mwf->setDayFont(layoutFont(QStringLiteral("Arial Black"), 19));
-    mwf->setBackground(QImage(QStringLiteral(":/pictures/calendar_background.bmp")));
+    mwf->setBackground(loadPicture(QStringLiteral(":/pictures/calendar_background.bmp"), "bmp"));
     mwf->setInvalidDateHandler(
         [this] { ctx_.platform.errorBox(QStringLiteral("Error"), QStringLiteral("Invalid date")); });
 
