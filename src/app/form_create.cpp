@@ -24,7 +24,6 @@
 #include "widgets/scrolling_credits.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 

@@ -26,8 +26,6 @@ public:
     QTimer *clock;
 
     bool memoViewShown() const;
-    DateValue selectedDate() const { return selectedDate_; }
-    const QString &savedCaption() const { return savedCaption_; }
 
 signals:
     // Exit, Escape or closing the window: the program is to leave its input loop.

@@ -16,13 +16,18 @@
 
 namespace {
 
-// A memo that fills its page.
-MemoEdit *fillPage(QWidget *page, const QString &name, const QString &text)
+// The content fills its page.
+template <typename Content> Content *fill(QWidget *page, Content *content)
 {
-    auto *memo = new MemoEdit(name, page);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(memo);
+    layout->addWidget(content);
+    return content;
+}
+
+MemoEdit *memoPage(QWidget *page, const QString &name, const QString &text)
+{
+    MemoEdit *memo = fill(page, new MemoEdit(name, page));
     memo->setMemoText(text);
     return memo;
 }
@@ -58,22 +63,13 @@ QWidget *MemoView::addPage(const QString &caption)
 
 void MemoView::buildPages(AppContext &ctx)
 {
-    persmemo = fillPage(addPage(QStringLiteral("Personal")), QStringLiteral("persmemo"), QStringLiteral("persmemo\n"));
-    busmemo = fillPage(addPage(QStringLiteral("Business")), QStringLiteral("busmemo"), QStringLiteral("busmemo\n"));
-
+    persmemo = memoPage(addPage(QStringLiteral("Personal")), QStringLiteral("persmemo"), QStringLiteral("persmemo\n"));
+    busmemo = memoPage(addPage(QStringLiteral("Business")), QStringLiteral("busmemo"), QStringLiteral("busmemo\n"));
     QWidget *configure = addPage(QStringLiteral("Configure"));
-    confpan = new ConfigurePage(ctx, configure);
-    auto *configureLayout = new QVBoxLayout(configure);
-    configureLayout->setContentsMargins(0, 0, 0, 0);
-    configureLayout->addWidget(confpan);
-
+    confpan = fill(configure, new ConfigurePage(ctx, configure));
     QWidget *conversions = addPage(QStringLiteral("Conversions"));
-    conv = new ConversionsPage(ctx, conversions);
-    auto *conversionsLayout = new QVBoxLayout(conversions);
-    conversionsLayout->setContentsMargins(0, 0, 0, 0);
-    conversionsLayout->addWidget(conv);
-
-    jot = fillPage(addPage(QStringLiteral("Jotter")), QStringLiteral("jot"), QStringLiteral("\n"));
+    conv = fill(conversions, new ConversionsPage(ctx, conversions));
+    jot = memoPage(addPage(QStringLiteral("Jotter")), QStringLiteral("jot"), QStringLiteral("\n"));
 
     Scroll = createScroll(addPage(QStringLiteral("Help")));
 }

@@ -16,7 +16,6 @@ public:
     ReminderCalendar(std::function<void(QCalendarWidget *)> setUp, QWidget *parent);
 
     QCalendarWidget *calendar();
-    bool isBuilt() const { return calendar_ != nullptr; }
     void restyle();
 
     QDate selectedDate() const;
