@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 namespace {
 
 // Files go through in pieces of this size, so a large memo costs no second copy of itself in memory.
@@ -100,6 +104,10 @@ class StoreWriter {
 public:
     explicit StoreWriter(const QString &name) : file_(storePath(name))
     {
+#ifdef Q_OS_UNIX
+        // A file-size limit must fail the write, not kill the diary with the other files unsaved.
+        std::signal(SIGXFSZ, SIG_IGN);
+#endif
         if (QFileInfo(file_.fileName()).isDir() || !file_.open(QIODevice::WriteOnly))
             fail(QStringLiteral("Cannot create file %1").arg(name));
     }
@@ -125,7 +133,8 @@ public:
     void commit()
     {
         flush();
-        if (!file_.commit()) fail(QStringLiteral("Stream write error"));
+        // commit() does not see a failed flush of the last buffered bytes and would keep a short file.
+        if (!file_.flush() || !file_.commit()) fail(QStringLiteral("Stream write error"));
     }
 
 private:

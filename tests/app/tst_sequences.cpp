@@ -2,6 +2,10 @@
 
 #include "window_fixture.h"
 
+#ifdef Q_OS_UNIX
+#include "fault_injection.h"
+#endif
+
 #include "app/memo_view.h"
 #include "calendar/calendar_view.h"
 #include "memo/list_items.h"
@@ -30,6 +34,7 @@ private slots:
     void settingsFiles_data();
     void settingsFiles();
     void unwritableFileCostsNoOther();
+    void sizeLimitCostsNoOther();
     void reminder_data();
     void reminder();
     void loneLineBreaksAreWrittenAsCrLf();
@@ -151,6 +156,26 @@ void TestSequences::unwritableFileCostsNoOther()
     QCOMPARE(fx.boxTexts(), QStringList({"Cannot create file personal.txt."}));
     QCOMPARE(fx.read("business.txt"), QByteArray("Meeting\r\nnew\r\n"));
     QCOMPARE(fx.read("Jotter.txt"), QByteArray("jottings\r\nmore\r\nnew"));
+}
+
+void TestSequences::sizeLimitCostsNoOther()
+{
+#ifdef Q_OS_UNIX
+    WindowFixture fx(ordinaryStore());
+    TMemform &form = fx.build();
+    form.Mountpanel->persmemo->appendLine(QString(20000, QLatin1Char('p')));
+    form.Mountpanel->jot->appendLine("new");
+    {
+        // The signal as the program finds it: a size limit must not end the shut-down.
+        const FileSizeLimit limited(8192, false);
+        form.FormDestroy();
+    }
+    QCOMPARE(fx.boxTexts(), QStringList({"Stream write error."}));
+    QCOMPARE(fx.read("personal.txt"), ordinaryStore().at("personal.txt"));
+    QCOMPARE(fx.read("Jotter.txt"), QByteArray("jottings\r\nmore\r\nnew"));
+#else
+    QSKIP("needs a file size limit");
+#endif
 }
 
 void TestSequences::reminder_data()

@@ -16,9 +16,7 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
+#include "fault_injection.h"
 #endif
 
 namespace {
@@ -107,24 +105,6 @@ struct Cp1252Oracle {
     }
 };
 
-#ifdef Q_OS_UNIX
-// Files written while this lives stop growing at the limit: a disk that fills up part-way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
-#endif
-
 } // namespace
 
 class TestStore : public QObject {
@@ -160,7 +140,11 @@ private slots:
     void listCapacity();
     void cannotCreate();
     void readOnlyPlacesKeepOldFile();
-    void failedWriteKeepsOldFile();
+    void sizeLimitKeepsOldFile_data();
+    void sizeLimitKeepsOldFile();
+    void sizeLimitDoesNotEndTheProgram();
+    void fullDiskKeepsOldFile_data();
+    void fullDiskKeepsOldFile();
     void namesMatchIgnoringCase();
 
     void settingsLine_data();
@@ -515,20 +499,97 @@ void TestStore::readOnlyPlacesKeepOldFile()
     QCOMPARE(fileBytes("personal.txt"), QByteArray("old"));
 }
 
-void TestStore::failedWriteKeepsOldFile()
+void TestStore::sizeLimitKeepsOldFile_data()
+{
+    // Below, at and above the file layer's buffer and the store's own pieces.
+    QTest::addColumn<qint64>("limit");
+    for (qint64 limit : {0, 1, 4096, 16383, 16384, 16385, 65536, 262144, 300000})
+        QTest::addRow("%lld bytes", limit) << limit;
+}
+
+void TestStore::sizeLimitKeepsOldFile()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(qint64, limit);
+    for (qsizetype bytes : {0, 10, 3300, 6800, 16383, 16384, 16385, 40000, 300000, 1 << 20}) {
+        for (bool list : {false, true}) {
+            if (list && bytes < 2) continue;
+            const QByteArray where = (list ? "list of " : "memo of ") + QByteArray::number(bytes) + " bytes";
+            putFile("personal.txt", "old diary");
+            QString error;
+            {
+                const FileSizeLimit limited(rlim_t(limit), true);
+                error = errorOf([&] {
+                    if (list)
+                        writeListFile("personal.txt", {QString(bytes - 2, QLatin1Char('l'))});
+                    else
+                        writeMemoFile("personal.txt", QString(bytes, QLatin1Char('n')));
+                });
+            }
+            if (bytes > limit) {
+                QVERIFY2(error == QStringLiteral("Stream write error"), where + ": " + error.toUtf8());
+                QVERIFY2(fileBytes("personal.txt") == "old diary", where);
+            } else {
+                QVERIFY2(error == QStringLiteral("<no error>"), where + ": " + error.toUtf8());
+                QVERIFY2(fileBytes("personal.txt").size() == bytes, where);
+            }
+            QVERIFY2(QDir().entryList(QDir::Files | QDir::Hidden) == QStringList{"personal.txt"}, where);
+        }
+    }
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+void TestStore::sizeLimitDoesNotEndTheProgram()
 {
 #ifdef Q_OS_UNIX
     putFile("personal.txt", "old diary");
-    const QString big(1 << 20, QLatin1Char('n'));
-    {
-        const FileSizeLimit limit(4096);
-        QCOMPARE(errorOf([&] { writeMemoFile("personal.txt", big); }), QStringLiteral("Stream write error"));
-        QCOMPARE(errorOf([&] { writeListFile("personal.txt", {big}); }), QStringLiteral("Stream write error"));
-    }
+    const QString said = inChild([] {
+        std::signal(SIGXFSZ, SIG_DFL); // as the program starts
+        const FileSizeLimit limited(4096, false);
+        writeMemoFile("personal.txt", QString(6800, QLatin1Char('n')));
+    });
+    QCOMPARE(said, QStringLiteral("Stream write error"));
     QCOMPARE(fileBytes("personal.txt"), QByteArray("old diary"));
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{"personal.txt"}); // no temporaries left
 #else
     QSKIP("needs a file size limit");
+#endif
+}
+
+void TestStore::fullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<int>("oldBytes");
+    QTest::addColumn<int>("newBytes");
+    QTest::addColumn<int>("freeBytes");
+    QTest::newRow("small file, disk full") << 10 << 10 << 0;
+    QTest::newRow("grows past the free space") << 3300 << 5000 << 4096;
+    QTest::newRow("past the buffer") << 8000 << 40000 << 16384;
+    QTest::newRow("fits") << 3300 << 5000 << 16384;
+}
+
+void TestStore::fullDiskKeepsOldFile()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(int, oldBytes);
+    QFETCH(int, newBytes);
+    QFETCH(int, freeBytes);
+    QVERIFY(QDir().mkdir("disk"));
+    const SmallDisk disk(QFile::encodeName(dir_->filePath("disk")), "size=64k");
+    if (!disk.mounted()) QSKIP("cannot mount a tmpfs here");
+    QVERIFY(QDir::setCurrent("disk"));
+    const QByteArray old(oldBytes, 'o');
+    putFile("personal.txt", old);
+    putFile("filler", QByteArray(SmallDisk::freeBytes(".") - freeBytes, 'f'));
+    QCOMPARE(SmallDisk::freeBytes("."), freeBytes);
+    const bool fits = newBytes <= freeBytes;
+    const QString error = errorOf([&] { writeMemoFile("personal.txt", QString(newBytes, QLatin1Char('n'))); });
+    QCOMPARE(error, fits ? QStringLiteral("<no error>") : QStringLiteral("Stream write error"));
+    QCOMPARE(fileBytes("personal.txt"), fits ? QByteArray(newBytes, 'n') : old);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "personal.txt"}));
+    QVERIFY(QDir::setCurrent(dir_->path()));
+#else
+    QSKIP("needs a tmpfs");
 #endif
 }
 
