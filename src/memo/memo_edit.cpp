@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -40,39 +41,77 @@ MemoEdit::MemoEdit(const QString &name, QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(isJotter(name) ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     applyColours();
-    connect(document(), &QTextDocument::contentsChange, this, [this] { copy_.reset(); });
+    connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::followChange);
     // The memo's colours are its own, so a new scheme must reach them by hand.
     onSchemeChange(this, [this] { applyColours(); });
 }
 
-QString MemoEdit::memoText() const
-{
-    if (pending_) return *pending_;
-    if (!copy_) {
-        // toPlainText() would also turn no-break spaces into spaces, which the code page keeps apart.
-        copy_ = document()->toRawText();
-        separatorsToLineFeeds(*copy_);
-    }
-    return *copy_;
-}
-
 void MemoEdit::setMemoText(const QString &text)
 {
+    memoText_ = text;
+    built_ = false;
     if (isVisible()) {
-        pending_.reset();
-        setPlainText(text);
+        buildDocument();
         return;
     }
-    if (!document()->isEmpty()) clear();
-    pending_ = text;
+    if (!document()->isEmpty()) {
+        const QScopedValueRollback quiet(quiet_, true);
+        clear();
+    }
 }
 
 void MemoEdit::ensureDocument()
 {
-    if (!pending_) return;
-    const QString text = std::move(*pending_);
-    pending_.reset();
-    setPlainText(text);
+    if (!built_) buildDocument();
+}
+
+void MemoEdit::buildDocument()
+{
+    const QScopedValueRollback quiet(quiet_, true);
+    setPlainText(memoText_);
+    built_ = true;
+}
+
+void MemoEdit::followChange(int from, int removed, int added)
+{
+    if (quiet_) return;
+    // Qt counts the document's closing separator into some changes (the first insertion into an empty
+    // document, clearing it); the memo text has no such character.
+    const qsizetype length = document()->characterCount() - 1;
+    const qsizetype cut = qMin<qsizetype>(removed, memoText_.size() - from);
+    const qsizetype put = qMin<qsizetype>(added, length - from);
+    if (from < 0 || cut < 0 || put < 0 || memoText_.size() - cut + put != length) {
+        // A change reported in a way not foreseen: take the whole text again rather than drift.
+        QString now = document()->toRawText();
+        separatorsToLineFeeds(now);
+        replaceText(0, memoText_.size(), std::move(now));
+        return;
+    }
+    QTextCursor span(document());
+    span.setPosition(from);
+    span.setPosition(int(from + put), QTextCursor::KeepAnchor);
+    QString fresh = span.selectedText();
+    separatorsToLineFeeds(fresh);
+    replaceText(from, cut, std::move(fresh));
+}
+
+void MemoEdit::replaceText(qsizetype from, qsizetype removed, QString added)
+{
+    // Format changes and the counts above report more than changed; what stayed the same is no edit.
+    const QStringView old = QStringView(memoText_).mid(from, removed);
+    qsizetype head = 0;
+    const qsizetype most = qMin(old.size(), added.size());
+    while (head < most && old[head] == added[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < most - head && old[old.size() - 1 - tail] == added[added.size() - 1 - tail])
+        ++tail;
+    if (head == old.size() && head == added.size()) return;
+    const qsizetype at = from + head;
+    const qsizetype gone = removed - head - tail;
+    const QString put = added.sliced(head, added.size() - head - tail);
+    memoText_.replace(at, gone, put);
+    emit memoEdited(at, gone, put);
 }
 
 void MemoEdit::appendLine(const QString &text)
@@ -93,7 +132,7 @@ bool MemoEdit::findNext(const QString &findText)
     // Counting each line break as two characters, as the files do, orders positions the same way,
     // so the document's own positions serve: the memo text has one '\n' where the document has its
     // paragraph separator. Walking the document block by block costs far more per line.
-    const qsizetype at = memoText().indexOf(findText, textCursor().selectionEnd());
+    const qsizetype at = memoText_.indexOf(findText, textCursor().selectionEnd());
     if (at < 0) return false;
     QTextCursor match(document());
     match.setPosition(int(at));

@@ -7,8 +7,6 @@
 
 #include <QPlainTextEdit>
 
-#include <optional>
-
 class MemoEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -16,7 +14,8 @@ public:
 
     // The text goes into the document only when the memo is first shown or first needs it, so a
     // large diary costs nothing at start-up. Use these two, not setPlainText()/toPlainText().
-    QString memoText() const;
+    // The text is kept beside the document and follows every edit, so reading it copies nothing.
+    QString memoText() const { return memoText_; }
     void setMemoText(const QString &text);
     // Builds the document now; every operation below does so itself.
     void ensureDocument();
@@ -38,6 +37,12 @@ public:
     void setPointSize(int points);
     int pointSize() const;
 
+signals:
+    // After every change made through the document (typing, paste, delete, undo, append line), in
+    // memo-text positions: the memo text before, with `removed` characters at `position` replaced by
+    // `added`, is the memo text now. Setting the whole text and building the document report nothing.
+    void memoEdited(qsizetype position, qsizetype removed, const QString &added);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -47,11 +52,18 @@ protected:
 
 private:
     void applyColours();
+    // Builds the document from the memo text, reporting no edit.
+    void buildDocument();
+    void followChange(int from, int removed, int added);
+    void replaceText(qsizetype from, qsizetype removed, QString added);
 
-    std::optional<QString> pending_;
-    // The memo text, kept until the next edit: Find Next, Print and the shut-down read it whole, and
-    // copying it out of the document costs several times a search through it.
-    mutable std::optional<QString> copy_;
+    // The memo text: Find Next, Print and the shut-down read it whole, and copying it out of the
+    // document costs several times a search through it.
+    QString memoText_;
+    // The document holds the memo text; until then it is empty.
+    bool built_ = true;
+    // The document is being made to match the memo text, so its changes are no edits.
+    bool quiet_ = false;
     ColourValue background_;
     ColourValue text_;
 };

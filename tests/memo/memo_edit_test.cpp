@@ -7,7 +7,9 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 
@@ -38,6 +40,44 @@ void commitText(QWidget *widget, const QString &text)
     QApplication::sendEvent(widget, &event);
 }
 
+// What the document holds, in memo-text form.
+QString documentText(const MemoEdit &memo)
+{
+    return memo.document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+// Replays the memo's reported edits onto the text it had when watching began.
+class EditReplay {
+public:
+    explicit EditReplay(MemoEdit &memo) : memo_(memo), text_(memo.memoText())
+    {
+        QObject::connect(&memo, &MemoEdit::memoEdited, &memo,
+                         [this](qsizetype position, qsizetype removed, const QString &added) {
+                             if (position < 0 || removed < 0 || position + removed > text_.size())
+                                 ++faults;
+                             else
+                                 text_.replace(position, removed, added);
+                             ++edits;
+                         });
+    }
+
+    // The memo text, the document and the replayed edits all agree.
+    bool agrees() const
+    {
+        if (memo_.memoText() == documentText(memo_) && memo_.memoText() == text_ && faults == 0) return true;
+        qWarning("memo text %s / document %s / replayed %s (faults %d)", qPrintable(memo_.memoText().left(80)),
+                 qPrintable(documentText(memo_).left(80)), qPrintable(text_.left(80)), faults);
+        return false;
+    }
+
+    int edits = 0;
+    int faults = 0;
+
+private:
+    MemoEdit &memo_;
+    QString text_;
+};
+
 } // namespace
 
 class MemoEditTest : public QObject {
@@ -49,6 +89,9 @@ private slots:
     void appendLineOnUnbuiltMemo();
     void unbuiltMemoKeepsItsText();
     void textSetOnShownMemoGoesInAtOnce();
+    void textFollowsEdits();
+    void textFollowsRandomEdits();
+    void settingTextReportsNoEdit();
     void findNext_data();
     void findNext();
     void findStepsThroughOccurrences();
@@ -134,6 +177,133 @@ void MemoEditTest::textSetOnShownMemoGoesInAtOnce()
     memo.setMemoText(QStringLiteral("a\nb"));
     QCOMPARE(memo.document()->blockCount(), 2);
     QCOMPARE(memo.memoText(), QStringLiteral("a\nb"));
+}
+
+void MemoEditTest::textFollowsEdits()
+{
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.setMemoText(QString());
+    memo.show();
+    EditReplay replay(memo);
+    // Each step is reported as an edit, and the texts agree after it.
+    const auto step = [&](auto action) {
+        const int before = replay.edits;
+        action();
+        return replay.edits > before && replay.agrees();
+    };
+
+    // Qt reports the first insertion into an empty document with its closing separator counted in.
+    QVERIFY2(step([&] { commitText(&memo, QStringLiteral("a")); }), "first character");
+    QVERIFY2(step([&] { typeText(&memo, QStringLiteral("bc\u00A0d")); }), "typing");
+    QVERIFY2(step([&] { QTest::keyClick(&memo, Qt::Key_Return); }), "enter");
+    QVERIFY2(step([&] { memo.appendLine(QStringLiteral("05/03/2010")); }), "append line");
+    QVERIFY2(step([&] { memo.appendLine(QStringLiteral("Friday")); }), "append onto a break");
+    QVERIFY2(step([&] {
+                 select(memo, 5, 5);
+                 QTest::keyClick(&memo, Qt::Key_Backspace);
+             }),
+             "backspace over a break");
+    QVERIFY2(step([&] {
+                 QGuiApplication::clipboard()->setText(QStringLiteral("x\ny\r\nz"));
+                 select(memo, 1, 8);
+                 QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+             }),
+             "paste over a selection");
+    QVERIFY2(step([&] { commitText(&memo, QStringLiteral("\u00E9")); }), "composed character");
+    QVERIFY2(step([&] {
+                 QInputMethodEvent event;
+                 event.setCommitString(QStringLiteral("\u00FC\u00FC"), -1, 1);
+                 QApplication::sendEvent(&memo, &event);
+             }),
+             "composition replacing the last character");
+    QVERIFY2(step([&] { memo.undo(); }), "undo");
+    QVERIFY2(step([&] { memo.redo(); }), "redo");
+    QVERIFY2(step([&] {
+                 select(memo, 1, 1);
+                 QTest::keyClick(&memo, Qt::Key_Delete);
+             }),
+             "delete forwards");
+    QVERIFY2(step([&] {
+                 QTest::keyClick(&memo, Qt::Key_A, Qt::ControlModifier);
+                 QTest::keyClick(&memo, Qt::Key_Delete);
+             }),
+             "select all and delete");
+    QVERIFY(memo.memoText().isEmpty());
+    QVERIFY2(step([&] { memo.undo(); }), "undo of the whole");
+    QVERIFY2(step([&] { memo.appendLine(QString()); }), "append line after undo");
+
+    // A change of format alone changes no text and reports no edit.
+    const int edits = replay.edits;
+    QTextCursor all(memo.document());
+    all.select(QTextCursor::Document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    all.mergeCharFormat(bold);
+    QCOMPARE(replay.edits, edits);
+    QVERIFY(replay.agrees());
+}
+
+void MemoEditTest::textFollowsRandomEdits()
+{
+    MemoEdit memo(QStringLiteral("busmemo"), nullptr);
+    memo.setMemoText(QStringLiteral("one\ntwo\n\nthree"));
+    memo.show();
+    EditReplay replay(memo);
+    QRandomGenerator random(20261221);
+    static const QString pieces[] = {QStringLiteral("a"), QStringLiteral("\n"), QStringLiteral("word "),
+                                     QStringLiteral("\u00A0\u20AC"), QStringLiteral("x\ny\n")};
+    for (int i = 0; i < 400; ++i) {
+        const int length = int(memo.memoText().size());
+        const int anchor = int(random.bounded(length + 1));
+        const int position = int(random.bounded(length + 1));
+        switch (random.bounded(6)) {
+        case 0:
+        case 1: {
+            QTextCursor cursor(memo.document());
+            cursor.setPosition(anchor);
+            cursor.setPosition(position, QTextCursor::KeepAnchor);
+            cursor.insertText(pieces[random.bounded(int(std::size(pieces)))]);
+            break;
+        }
+        case 2: {
+            QTextCursor cursor(memo.document());
+            cursor.setPosition(anchor);
+            cursor.setPosition(position, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            break;
+        }
+        case 3:
+            memo.undo();
+            break;
+        case 4:
+            memo.redo();
+            break;
+        default:
+            memo.appendLine(pieces[random.bounded(int(std::size(pieces)))]);
+            break;
+        }
+        if (!replay.agrees()) QFAIL(qPrintable(QStringLiteral("after edit %1").arg(i)));
+    }
+    QVERIFY(replay.edits > 300);
+}
+
+void MemoEditTest::settingTextReportsNoEdit()
+{
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    QSignalSpy edits(&memo, &MemoEdit::memoEdited);
+    memo.setMemoText(QStringLiteral("hidden\ntext"));
+    memo.show();
+    QCOMPARE(documentText(memo), QStringLiteral("hidden\ntext"));
+    memo.setMemoText(QStringLiteral("shown"));
+    QCOMPARE(documentText(memo), QStringLiteral("shown"));
+    memo.hide();
+    memo.setMemoText(QString());
+    memo.show();
+    QCOMPARE(edits.count(), 0);
+    QVERIFY(memo.memoText().isEmpty());
+    memo.appendLine(QStringLiteral("x"));
+    QCOMPARE(edits.count(), 1);
+    QCOMPARE(edits.at(0), (QVariantList{qsizetype(0), qsizetype(0), QStringLiteral("x\n")}));
 }
 
 void MemoEditTest::findNext_data()
