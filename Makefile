@@ -1,4 +1,5 @@
 # Quick start: `make run` builds and starts the diary; `make test` builds and runs every test.
+# Each target configures its own tree from a preset in CMakePresets.json.
 JOBS ?= $(shell nproc)
 
 .PHONY: deps build run test bench clean
@@ -7,7 +8,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --preset dev >/dev/null
 	cmake --build build -j $(JOBS)
 
 run: build
@@ -15,14 +16,15 @@ run: build
 
 # Tests run in their own build tree with AddressSanitizer and UndefinedBehaviorSanitizer.
 test: deps
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DDOVETIDE_SANITIZE=ON >/dev/null
+	cmake --preset asan >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
+# A Release tree of its own, so the benchmarks never change what `make build` left in build/.
 bench: deps
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DDOVETIDE_BENCH=ON >/dev/null
-	cmake --build build -j $(JOBS)
-	@echo "Benchmarks are in build/bench/"
+	cmake --preset release >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	@echo "Benchmarks are in build-bench/bench/"
 
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-bench

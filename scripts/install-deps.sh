@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need; installs nothing when all are present.
+# Installs the Debian packages the build, the program, the tests and the gates in .ci/run need; installs
+# nothing when all are present.
 set -euo pipefail
 packages=(
   cmake make g++ pkg-config
@@ -8,6 +9,7 @@ packages=(
   fonts-liberation fonts-lato
   xvfb xdotool x11-utils
   pulseaudio pulseaudio-utils
+  clang-format python3 g++-mingw-w64-x86-64-posix
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -25,9 +25,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
-#include <QPixmap>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
