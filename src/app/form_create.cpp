@@ -74,7 +74,7 @@ void TMemform::FormCreate()
         configure->zorrel->setSelectedDate(ctx_.clock.now().date());
         facade->cache->setText(shortDateText(nowValue(ctx_.clock), ctx_.region()));
         if (reminderDue(facade->cache->text(), configure->datehold->text(), configure->Reminder->text())) {
-            facade->Grad->setCaption(configure->Reminder->text());
+            facade->Grad->setCaption(configure->Reminder->text(), true);
             ctx_.play(Sound::Reminder);
         }
     });

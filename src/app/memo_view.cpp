@@ -28,6 +28,7 @@ template <typename Content> Content *fill(QWidget *page, Content *content)
 MemoEdit *memoPage(QWidget *page, const QString &name, const QString &text)
 {
     MemoEdit *memo = fill(page, new MemoEdit(name, page));
+    memo->setAccessibleName(page->objectName());
     memo->setMemoText(text);
     return memo;
 }

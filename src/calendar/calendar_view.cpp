@@ -55,7 +55,6 @@ QRadioButton *memoChoice(const QString &name, const QString &caption, const QStr
 {
     auto *choice = new QRadioButton(caption, bar);
     choice->setObjectName(name);
-    choice->setAccessibleName(name);
     choice->setToolTip(hint);
     choice->setFont(buttonFont());
     QPalette palette = choice->palette();
@@ -113,6 +112,7 @@ void CalendarView::buildBottomBar()
                        QRect(259, 6, 89, 31), fbottom);
     rbb = memoChoice(QStringLiteral("rbb"), QStringLiteral("B"), QStringLiteral("Business Memo"),
                      QRect(351, 10, 33, 17), fbottom);
+    rbb->setAccessibleName(QStringLiteral("Business memo"));
     rbb->setLayoutDirection(Qt::RightToLeft); // the letter left of the circle, next to the diamond
     ShapeControl1 = new ShapeControl(fbottom);
     ShapeControl1->setObjectName(QStringLiteral("ShapeControl1"));
@@ -123,6 +123,7 @@ void CalendarView::buildBottomBar()
     ShapeControl1->setCaptionAngle(0);
     rbp = memoChoice(QStringLiteral("rbp"), QStringLiteral("P"), QStringLiteral("Personal Memo"),
                      QRect(448, 10, 33, 17), fbottom);
+    rbp->setAccessibleName(QStringLiteral("Personal memo"));
     rbp->setChecked(true);
     viewer = barButton(QStringLiteral("viewer"), QStringLiteral("&Viewer"), {"View Memo without", "Entering Date"},
                        QRect(488, 6, 89, 31), fbottom);
@@ -134,7 +135,7 @@ void CalendarView::buildYearBox()
 {
     gotoyear = new QLineEdit(fbottom);
     gotoyear->setObjectName(QStringLiteral("gotoyear"));
-    gotoyear->setAccessibleName(QStringLiteral("gotoyear"));
+    gotoyear->setAccessibleName(QStringLiteral("Year"));
     gotoyear->setGeometry(100, 5, 57, 31);
     gotoyear->setMaxLength(4);
     gotoyear->setToolTip(hintText({"Enter Year ", "to Go To", "e.g. 1943"}));
@@ -160,7 +161,6 @@ void CalendarView::buildTopStrip()
     ftop = new Panel(QStringLiteral("ftop"), this, silver);
     Grad = new GradLabel(ftop);
     Grad->setObjectName(QStringLiteral("Grad"));
-    Grad->setAccessibleName(QStringLiteral("Grad"));
     Grad->setGeometry(8, 4, 665, 81);
     Grad->setFont(layoutFont(QStringLiteral("Arial"), 27, Bold));
     Grad->setCaption(QStringLiteral("Dovetide 1.5"));
@@ -172,7 +172,7 @@ void CalendarView::buildCalendar()
 {
     mwf = new DayCalendar(ctx_.clock.now().date(), this);
     mwf->setObjectName(QStringLiteral("mwf"));
-    mwf->setAccessibleName(QStringLiteral("mwf"));
+    mwf->setAccessibleName(QStringLiteral("Calendar"));
     mwf->setFont(sansSerif(19));
     mwf->setDayFont(layoutFont(QStringLiteral("Arial Black"), 19));
     mwf->setBackground(loadPicture(QStringLiteral(":/pictures/calendar_background.bmp"), "bmp"));

@@ -28,14 +28,30 @@ struct ConverterLayout {
     std::array<const char *, 2> captions;
     const char *entry;
     const char *result;
-    QPoint corner; // of the first radio button; the others follow it
+    QPoint corner;                     // of the first radio button; the others follow it
+    std::array<const char *, 2> units; // the first conversion's from and to, the second's the other way
 };
 
 const std::array<ConverterLayout, 4> converterLayouts{{
-    {{"KtoP", "PtoK"}, {"KiloGrammesToPounds", "PoundsToKilogrammes"}, "Kilos", "pounds", QPoint(16, 24)},
-    {{"ctom", "Itoc"}, {"CentimetresToInches", "InchesToCentimetres"}, "Cents", "display1", QPoint(296, 24)},
-    {{"MtoF", "FtoM"}, {"MetresToFeet", "FeetToMetres"}, "Meters", "display2", QPoint(16, 168)},
-    {{"FtoC", "CtoF"}, {"FahrenheitToCentigrade", "CentigradeToFahrenheit"}, "Fahr", "display3", QPoint(296, 168)},
+    {{"KtoP", "PtoK"},
+     {"KiloGrammesToPounds", "PoundsToKilogrammes"},
+     "Kilos",
+     "pounds",
+     QPoint(16, 24),
+     {"Kilogrammes", "Pounds"}},
+    {{"ctom", "Itoc"},
+     {"CentimetresToInches", "InchesToCentimetres"},
+     "Cents",
+     "display1",
+     QPoint(296, 24),
+     {"Centimetres", "Inches"}},
+    {{"MtoF", "FtoM"}, {"MetresToFeet", "FeetToMetres"}, "Meters", "display2", QPoint(16, 168), {"Metres", "Feet"}},
+    {{"FtoC", "CtoF"},
+     {"FahrenheitToCentigrade", "CentigradeToFahrenheit"},
+     "Fahr",
+     "display3",
+     QPoint(296, 168),
+     {"Fahrenheit", "Centigrade"}},
 }};
 
 void setColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColor &background,
@@ -126,6 +142,16 @@ void ConversionsPage::addConverter(int pair)
     // display1 takes typing, though its pair's next result overwrites it.
     result->setReadOnly(pair != CentsPair);
     converters_[pair] = {entry, result, allConversions[2 * pair]};
+    nameByUnits(converters_[pair]);
+}
+
+// A reader hears the unit an entry takes and the unit its result box gives, as the pair's choice stands.
+void ConversionsPage::nameByUnits(const Converter &converter)
+{
+    const auto &units = converterLayouts[std::size_t(converter.first) / 2].units;
+    const bool reversed = radio(second(converter.first))->isChecked();
+    converter.entry->setAccessibleName(QString::fromLatin1(units[reversed ? 1 : 0]));
+    converter.result->setAccessibleName(QString::fromLatin1(units[reversed ? 0 : 1]));
 }
 
 void ConversionsPage::chainTabOrder()
@@ -280,6 +306,7 @@ void ConversionsPage::showResult(const Converter &converter, Conversion conversi
 
 void ConversionsPage::resetPair(const Converter &converter)
 {
+    nameByUnits(converter);
     converter.entry->clear();
     converter.result->clear();
     stored(converter.first) = 0;

@@ -69,6 +69,7 @@ private:
     void convertWith(const Converter &converter);
     void showResult(const Converter &converter, Conversion conversion);
     void resetPair(const Converter &converter);
+    void nameByUnits(const Converter &converter);
     void setAgain(const QString &text);
     QRadioButton *radio(Conversion conversion) const { return radios_[std::size_t(conversion)]; }
     double &stored(Conversion conversion) { return results_[std::size_t(conversion)]; }

@@ -50,6 +50,7 @@ QStringList helpText()
 ScrollingCredits *createScroll(QWidget *page)
 {
     auto *scroll = new ScrollingCredits(QStringLiteral("Scroll"), QRect(0, -8, 673, 481), page);
+    scroll->setAccessibleName(QStringLiteral("Help text"));
     scroll->setFont(layoutFont(QStringLiteral("Arial Black"), 16, Bold));
     scroll->setTextColour(Qt::black);
     scroll->setBackgroundColour(Qt::white);

@@ -35,7 +35,6 @@ MemoEdit::MemoEdit(const QString &name, QWidget *parent)
       text_(isJotter(name) ? plainColour(0, 0, 0) : SystemColour::WindowText)
 {
     setObjectName(name);
-    setAccessibleName(name);
     setTabChangesFocus(true);
     setFont(layoutFont(QStringLiteral("Arial Black"), 19));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

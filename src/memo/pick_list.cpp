@@ -44,7 +44,7 @@ PickList::PickList(const QString &name, const QString &fieldText, const QString 
     : QComboBox(parent)
 {
     setObjectName(name);
-    setAccessibleName(name);
+    setAccessibleName(fieldText);
     setToolTip(hint);
     setEditable(true);
     setInsertPolicy(NoInsert);

@@ -71,7 +71,7 @@ TopBar::TopBar(AppContext &ctx, MemoEdit *persmemo, MemoEdit *busmemo, QWidget *
 
     additems = new QLineEdit(kPlaceholder, this);
     additems->setObjectName(QStringLiteral("additems"));
-    additems->setAccessibleName(QStringLiteral("additems"));
+    additems->setAccessibleName(QStringLiteral("Text to add"));
     additems->setToolTip(hintText({QStringLiteral("Type in Text"), QStringLiteral("to Add")}));
     additems->setGeometry(8, 6, 241, 31);
     additems->setMaxLength(std::numeric_limits<int>::max());

@@ -52,9 +52,7 @@ QPalette withColours(QPalette palette, std::initializer_list<std::pair<QPalette:
 
 QRadioButton *colourTarget(const QString &name, const QString &caption, int top, QWidget *parent)
 {
-    auto *button = placed(new QRadioButton(caption, parent), name, QRect(8, top, 145, 17));
-    button->setAccessibleName(name);
-    return button;
+    return placed(new QRadioButton(caption, parent), name, QRect(8, top, 145, 17));
 }
 
 } // namespace
@@ -95,7 +93,7 @@ void ConfigurePage::buildMemoColour()
     fontcolor = colourTarget(QStringLiteral("fontcolor"), QStringLiteral("TextColour"), 72, GroupBox1);
     udder = placed(new Adjustor(GroupBox1), QStringLiteral("udder"), QRect(144, 44, 65, 37));
     udder->setToolTip(QStringLiteral("Memo Text Size"));
-    udder->setAccessibleName(QStringLiteral("udder"));
+    udder->setAccessibleName(QStringLiteral("Text size"));
 }
 
 void ConfigurePage::buildPreview()
@@ -125,7 +123,7 @@ void ConfigurePage::buildColourList()
     colours->setPalette(silverList(colours->palette()));
     colours->view()->setPalette(silverList(colours->view()->palette()));
     colours->setFocusControl(Backcolor);
-    colours->setAccessibleName(QStringLiteral("colours"));
+    colours->setAccessibleName(QStringLiteral("Colour"));
 }
 
 void ConfigurePage::buildCalendar()
@@ -133,7 +131,7 @@ void ConfigurePage::buildCalendar()
     zorrel = placed(new ReminderCalendar([this](QCalendarWidget *calendar) { styleCalendar(calendar); }, confpan),
                     QStringLiteral("zorrel"), QRect(16, 177, 232, 203));
     zorrel->setToolTip(hintText({QStringLiteral("Choose your Reminder"), QStringLiteral("Date here")}));
-    zorrel->setAccessibleName(QStringLiteral("zorrel"));
+    zorrel->setAccessibleName(QStringLiteral("Reminder calendar"));
 }
 
 // As the platform's month calendar colours its parts: the month's days on black in yellow, the
@@ -167,7 +165,7 @@ void ConfigurePage::buildReminder()
     datehold = placed(new QLineEdit(confpan), QStringLiteral("datehold"), QRect(16, 402, 105, 31));
     datehold->setReadOnly(true);
     datehold->setFont(layoutFont(QStringLiteral("Arial Black"), 16));
-    datehold->setAccessibleName(QStringLiteral("datehold"));
+    datehold->setAccessibleName(QStringLiteral("Reminder date"));
 
     Reminder =
         placed(new TypedLimitEdit(kReminderTypedLimit, confpan), QStringLiteral("Reminder"), QRect(128, 402, 537, 31));
@@ -175,14 +173,15 @@ void ConfigurePage::buildReminder()
     Reminder->setToolTip(hintText({QStringLiteral("Type your Reminder"), QStringLiteral("Message here")}));
     Reminder->setFont(layoutFont(QStringLiteral("Arial Black"), 16));
     Reminder->setPalette(withColours(Reminder->palette(), {{QPalette::Base, Qt::white}, {QPalette::Text, Qt::black}}));
-    Reminder->setAccessibleName(QStringLiteral("Reminder"));
+    Reminder->setAccessibleName(QStringLiteral("Reminder message"));
 }
 
 void ConfigurePage::buildSecret()
 {
     // A memo like the others, so the settings text keeps every character the file holds.
     secret = placed(new MemoEdit(QStringLiteral("secret"), confpan), QStringLiteral("secret"), QRect(520, 8, 489, 153));
-    secret->hide();
+    // A window of its own that is never shown: no screen reader comes upon the settings text.
+    secret->setWindowFlag(Qt::Window);
 }
 
 void ConfigurePage::connectHandlers()

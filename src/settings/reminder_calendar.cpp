@@ -13,6 +13,11 @@ QCalendarWidget *ReminderCalendar::calendar()
     calendar_ = new QCalendarWidget(this);
     calendar_->setObjectName(objectName());
     calendar_->setSelectedDate(selected_);
+    // Qt leaves its calendar's day table and year box without a name for a screen reader.
+    if (auto *days = calendar_->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview")))
+        days->setAccessibleName(accessibleName());
+    if (auto *year = calendar_->findChild<QWidget *>(QStringLiteral("qt_calendar_yearedit")))
+        year->setAccessibleName(tr("Year"));
     setUp_(calendar_);
     // The calendar sizes itself to its content.
     calendar_->resize(calendar_->sizeHint());

@@ -16,6 +16,7 @@ Adjustor::Adjustor(QWidget *parent) : QWidget(parent)
 {
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("number"));
+    number_->setAccessibleName(tr("Position"));
     number_->setMaxLength(3);
     number_->setAlignment(Qt::AlignCenter);
     number_->installEventFilter(this);
@@ -36,6 +37,7 @@ QToolButton *Adjustor::arrow(const QString &name, Qt::ArrowType direction, const
     button->setObjectName(name);
     button->setArrowType(direction);
     button->setToolTip(hint);
+    button->setAccessibleName(hint + (direction == Qt::UpArrow ? tr(" up") : tr(" down")));
     button->setFocusPolicy(Qt::NoFocus);
     // QToolButton acts on the release of the press it saw, which is when the arrow is to act.
     connect(button, &QToolButton::clicked, this, [this, step, sign] {

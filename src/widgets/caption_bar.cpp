@@ -1,5 +1,7 @@
 #include "widgets/caption_bar.h"
 
+#include "widgets/accessible_widgets.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFontDatabase>
@@ -31,6 +33,7 @@ CaptionBar::CaptionBar(QWidget *parent)
       closeButton_(makeButton(QStringLiteral("closeButton"), tr("Close"), QStyle::SP_TitleBarCloseButton)),
       systemMenu_(makeSystemMenu())
 {
+    installWidgetAccessibility();
     setObjectName(QStringLiteral("captionBar"));
     setFont(captionFont());
     setFocusPolicy(Qt::NoFocus);

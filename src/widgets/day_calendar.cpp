@@ -1,5 +1,8 @@
 #include "widgets/day_calendar.h"
 
+#include "widgets/accessible_widgets.h"
+#include "widgets/day_calendar_accessible.h"
+
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -35,9 +38,11 @@ QPolygonF triangle(const QPointF &tip, qreal size, int direction)
 } // namespace
 
 DayCalendar::DayCalendar(const QDate &today, QWidget *parent)
-    : QWidget(parent), model_(today), writtenDay_(quint16(today.day())), writtenMonth_(quint16(today.month())),
-      writtenYear_(quint16(today.year())), monthList_(new QMenu(this)), yearList_(new QMenu(this))
+    : QWidget(parent), model_(today), today_(today), writtenDay_(quint16(today.day())),
+      writtenMonth_(quint16(today.month())), writtenYear_(quint16(today.year())), monthList_(new QMenu(this)),
+      yearList_(new QMenu(this))
 {
+    installWidgetAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     monthList_->setObjectName(QStringLiteral("monthList"));
     yearList_->setObjectName(QStringLiteral("yearList"));
@@ -69,8 +74,9 @@ void DayCalendar::write(int year, int month, int day, quint16 &writtenPart, quin
         return;
     }
     writtenPart = value;
+    const QDate before = model_.date();
     model_.setDate(QDate(year, month, day));
-    update();
+    changedFrom(before);
 }
 
 void DayCalendar::setBackground(const QImage &picture)
@@ -347,9 +353,29 @@ void DayCalendar::moveTo(const QDate &date)
     if (date.isNull()) return;
     const QDate before = model_.date();
     model_.setDate(date);
-    update();
+    changedFrom(before);
     if (date.month() != before.month()) emit monthChanged();
     if (date.year() != before.year()) emit yearChanged();
+}
+
+void DayCalendar::changedFrom(const QDate &before)
+{
+    update();
+    announceDayCalendarMove(this, before);
+}
+
+// A press and a release on the same spot.
+void DayCalendar::clickDay(const QDate &date)
+{
+    if (!DayCalendarModel::inRange(date)) return;
+    moveTo(date);
+    emit daySelected();
+}
+
+void DayCalendar::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    announceDayCalendarFocus(this);
 }
 
 void DayCalendar::openYearList()
@@ -374,14 +400,16 @@ void DayCalendar::popUp(QMenu *list, int onShow, const QRect &under)
 // The lists report their choice even when it is the value on show.
 void DayCalendar::chooseMonth(int month)
 {
+    const QDate before = model_.date();
     model_.setDate(model_.inMonth(month));
-    update();
+    changedFrom(before);
     emit monthChanged();
 }
 
 void DayCalendar::chooseYear(int year)
 {
+    const QDate before = model_.date();
     model_.setDate(model_.inYear(year));
-    update();
+    changedFrom(before);
     emit yearChanged();
 }

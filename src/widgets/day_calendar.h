@@ -2,7 +2,8 @@
 // A month calendar: a title band with the month and year between the year and month arrows, a raised
 // day-name bar and six weeks of day cells from Sunday over a stretched background picture.
 // The date is written part by part, each part combined with the other two as last written; the user's
-// moves raise monthChanged() and yearChanged(), a mouse click on a day daySelected().
+// moves raise monthChanged() and yearChanged(), a mouse click on a day daySelected(). A screen reader
+// meets it as a table of its days, named by the widget's locale (day_calendar_accessible.h).
 
 #include "widgets/day_calendar_model.h"
 
@@ -43,6 +44,13 @@ public:
 
     QSize sizeHint() const override { return {420, 320}; }
 
+    const DayCalendarModel &model() const { return model_; }
+    const QDate &today() const { return today_; }
+    // What a click on an arrow or the title's month or year does, and what a click on a day does,
+    // for those who cannot point at it.
+    void press(Part part) { act(part); }
+    void clickDay(const QDate &date);
+
 signals:
     void daySelected();
     void monthChanged();
@@ -53,6 +61,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     struct Hit {
@@ -78,6 +87,7 @@ private:
     void write(int year, int month, int day, quint16 &writtenPart, quint16 value);
     // A user's move: the month and year signals follow the change of their numbers.
     void moveTo(const QDate &date);
+    void changedFrom(const QDate &before);
     void act(Part part);
     void openYearList();
     void popUp(QMenu *list, int onShow, const QRect &under);
@@ -85,6 +95,7 @@ private:
     void chooseYear(int year);
 
     DayCalendarModel model_;
+    QDate today_;
     quint16 writtenDay_;
     quint16 writtenMonth_;
     quint16 writtenYear_;

@@ -1,18 +1,42 @@
 #include "widgets/grad_label.h"
 
+#include "widgets/accessible_widgets.h"
+
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 GradLabel::GradLabel(QWidget *parent) : QWidget(parent)
 {
+    installWidgetAccessibility();
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void GradLabel::setCaption(const QString &caption)
+void GradLabel::setCaption(const QString &caption, bool alert)
 {
     caption_ = caption;
+    alert_ = alert;
+    setAccessibleName(caption);
     update();
+    if (alert && isVisible()) announce();
+}
+
+// A hidden label's alert is heard when its window shows it.
+void GradLabel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (alert_) announce();
+}
+
+// Screen readers on the accessibility bus speak a notification as it comes into view; others take
+// the alert.
+void GradLabel::announce()
+{
+    for (const QAccessible::Event type : {QAccessible::ObjectShow, QAccessible::Alert}) {
+        QAccessibleEvent event(this, type);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void GradLabel::setTexture(const QImage &texture)

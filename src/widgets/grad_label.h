@@ -1,6 +1,7 @@
 #pragma once
 // A title label whose caption is drawn from its top-left corner, the letters outlined in black and
 // filled with a texture picture (a solid colour until one is given). Raises clicked() on a left click.
+// A caption set as an alert is a message for the user: screen readers are told of it as one.
 
 #include <QImage>
 #include <QWidget>
@@ -10,8 +11,9 @@ class GradLabel : public QWidget {
 public:
     explicit GradLabel(QWidget *parent = nullptr);
 
-    void setCaption(const QString &caption);
+    void setCaption(const QString &caption, bool alert = false);
     QString caption() const { return caption_; }
+    bool isAlert() const { return alert_; }
     void setTexture(const QImage &texture);
 
 signals:
@@ -19,11 +21,15 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void announce();
+
     QString caption_;
     QImage texture_;
     bool pressed_ = false;
+    bool alert_ = false;
 };

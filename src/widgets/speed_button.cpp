@@ -9,7 +9,6 @@ SpeedButton::SpeedButton(const QString &name, const QString &caption, const QStr
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
-    setAccessibleName(name);
 }
 
 QChar SpeedButton::mnemonic() const

@@ -1,0 +1,208 @@
+// What a screen reader finds in the window: every control named as the user sees it, in its role;
+// nothing that takes the focus without a name; the settings text out of reach; the reminder an alert.
+
+#include "window_fixture.h"
+
+#include "app/memo_view.h"
+#include "calendar/calendar_view.h"
+#include "memo/memo_edit.h"
+#include "settings/configure_page.h"
+#include "widgets/grad_label.h"
+#include "widgets/notebook.h"
+#include "widgets/speed_button.h"
+
+#include <QAccessible>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+QAccessibleInterface *faceOf(QWidget *widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
+}
+
+// Every interface below root, depth first.
+void collect(QAccessibleInterface *root, QList<QAccessibleInterface *> &found)
+{
+    for (int i = 0; i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (!child) continue;
+        found << child;
+        collect(child, found);
+    }
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void controlsAreNamedAsSeen_data();
+    void controlsAreNamedAsSeen();
+    void everyFocusTakerHasAName();
+    void conversionEntriesFollowTheirDirection();
+    void settingsTextIsOutOfReach();
+    void captionBarReadsTheCaption();
+    void reminderIsAnAlert();
+
+private:
+    std::unique_ptr<WindowFixture> fixture_;
+};
+
+void TestAccessibility::cleanup()
+{
+    fixture_.reset();
+}
+
+void TestAccessibility::controlsAreNamedAsSeen_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QAccessible::Role>("role");
+    const struct {
+        const char *object, *name;
+        QAccessible::Role role;
+    } rows[] = {
+        {"exiter", "Exit", QAccessible::Button},
+        {"goer", "Goto", QAccessible::Button},
+        {"easter", "Easter", QAccessible::Button},
+        {"viewer", "Viewer", QAccessible::Button},
+        {"today", "Today", QAccessible::Button},
+        {"adder", "Add", QAccessible::Button},
+        {"closer", "Close", QAccessible::Button},
+        {"searcher", "Search", QAccessible::Button},
+        {"prints", "Print", QAccessible::Button},
+        {"osky", "Kboard", QAccessible::Button},
+        {"calcer", "Calc.", QAccessible::Button},
+        {"gotoyear", "Year", QAccessible::EditableText},
+        {"rbb", "Business memo", QAccessible::RadioButton},
+        {"rbp", "Personal memo", QAccessible::RadioButton},
+        {"persmemo", "Personal", QAccessible::EditableText},
+        {"busmemo", "Business", QAccessible::EditableText},
+        {"jot", "Jotter", QAccessible::EditableText},
+        {"phrasecbo", "Text List", QAccessible::ComboBox},
+        {"timescbo", "Times", QAccessible::ComboBox},
+        {"Backcolor", "BackGround", QAccessible::RadioButton},
+        {"colours", "Colour", QAccessible::ComboBox},
+        {"udder", "Text size", QAccessible::Client},
+        {"datehold", "Reminder date", QAccessible::EditableText},
+        {"Reminder", "Reminder message", QAccessible::EditableText},
+        {"KtoP", "KiloGrammesToPounds", QAccessible::RadioButton},
+        {"mwf", "Calendar", QAccessible::Table},
+        {"Grad", "Dovetide 1.5", QAccessible::StaticText},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.object) << row.object << row.name << row.role;
+}
+
+void TestAccessibility::controlsAreNamedAsSeen()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, name);
+    QFETCH(QAccessible::Role, role);
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    auto *control = form.findChild<QWidget *>(object);
+    QVERIFY(control);
+    QAccessibleInterface *face = faceOf(control);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QCOMPARE(face->role(), role);
+    // The hint stays what it was: the description.
+    QCOMPARE(face->text(QAccessible::Description), control->toolTip());
+}
+
+// Walks the whole window, both views and every page, as the tab key would reach it.
+void TestAccessibility::everyFocusTakerHasAName()
+{
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.facade->viewer->click();
+    for (int page = 0; page < form.Mountpanel->tab->count(); ++page) {
+        form.Mountpanel->tab->setCurrentIndex(page); // a page may build its controls when first shown
+        QCoreApplication::processEvents();
+    }
+    QStringList unnamed;
+    int focusTakers = 0;
+    for (QWidget *widget : form.findChildren<QWidget *>()) {
+        if (widget->window() != &form || widget->focusPolicy() == Qt::NoFocus || widget->focusProxy()) continue;
+        ++focusTakers;
+        if (faceOf(widget)->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 (%2)").arg(widget->objectName(), widget->metaObject()->className());
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    QVERIFY2(focusTakers > 30, qPrintable(QString::number(focusTakers)));
+}
+
+void TestAccessibility::conversionEntriesFollowTheirDirection()
+{
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    auto *kilos = form.findChild<QWidget *>("Kilos");
+    auto *pounds = form.findChild<QWidget *>("pounds");
+    QCOMPARE(faceOf(kilos)->text(QAccessible::Name), QString("Kilogrammes"));
+    QCOMPARE(faceOf(pounds)->text(QAccessible::Name), QString("Pounds"));
+    form.findChild<QRadioButton *>("PtoK")->setChecked(true);
+    QCOMPARE(faceOf(kilos)->text(QAccessible::Name), QString("Pounds"));
+    QCOMPARE(faceOf(pounds)->text(QAccessible::Name), QString("Kilogrammes"));
+    QCOMPARE(faceOf(form.findChild<QWidget *>("Fahr"))->text(QAccessible::Name), QString("Fahrenheit"));
+    QCOMPARE(faceOf(form.findChild<QWidget *>("display3"))->text(QAccessible::Name), QString("Centigrade"));
+}
+
+void TestAccessibility::settingsTextIsOutOfReach()
+{
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QList<QAccessibleInterface *> all;
+    collect(faceOf(&form), all);
+    QVERIFY(all.size() > 50);
+    const QObject *secret = form.Mountpanel->confpan->secret;
+    for (QAccessibleInterface *face : all)
+        QVERIFY2(face->object() != secret && !face->text(QAccessible::Value).contains("8388608"),
+                 qPrintable(face->text(QAccessible::Name)));
+    QVERIFY(!form.Mountpanel->confpan->secret->isVisible());
+}
+
+void TestAccessibility::captionBarReadsTheCaption()
+{
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    auto *bar = form.findChild<QWidget *>("captionBar");
+    QAccessibleInterface *face = faceOf(bar);
+    QCOMPARE(face->role(), QAccessible::TitleBar);
+    QCOMPARE(face->text(QAccessible::Name), QString("EasterDay Falls on"));
+    form.facade->easter->click();
+    QVERIFY(face->text(QAccessible::Name).startsWith("Easterday Falls on "));
+    QStringList buttons;
+    for (int i = 0; i < face->childCount(); ++i)
+        if (face->child(i)->role() == QAccessible::Button) buttons << face->child(i)->text(QAccessible::Name);
+    QCOMPARE(buttons, QStringList({"Minimize", "Close"}));
+}
+
+// Only a live accessibility bus hears the alert itself; the end-to-end run over it listens for it.
+void TestAccessibility::reminderIsAnAlert()
+{
+    auto store = ordinaryStore();
+    // The fixture's region writes short dates dd/MM/yyyy; its clock stands on 5 March 2010.
+    store["conf.txt"] = "255\r\n8388608\r\n05/03/2010\r\nDentist at nine\r\n12";
+    fixture_ = std::make_unique<WindowFixture>(store);
+    TMemform &form = fixture_->build();
+    QCOMPARE(form.facade->Grad->caption(), QString("Dentist at nine"));
+    QAccessibleInterface *title = faceOf(form.facade->Grad);
+    QCOMPARE(title->role(), QAccessible::Notification);
+    QCOMPARE(title->text(QAccessible::Name), QString("Dentist at nine"));
+
+    // A click deletes the reminder; the label is a plain one again.
+    title->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(form.facade->Grad->caption(), QString("Dovetide 1.5"));
+    QCOMPARE(title->role(), QAccessible::StaticText);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
