@@ -39,16 +39,21 @@ void TMemform::FormDestroy()
     writeMemo(StoreFile::Personal, memo->persmemo);
     writeMemo(StoreFile::Business, memo->busmemo);
 
-    // A line whose start-up step never ran keeps the text the settings file held for it.
-    QString settings = configure->secret->memoText();
-    const auto setLine = [&](int n, const QString &text) {
-        if (ledger.lineReached(n) || !ledger.wasRead(StoreFile::Conf)) settings = withSettingsLine(settings, n, text);
+    // A line whose start-up step never ran keeps the text the settings file held for it. Where the file
+    // held nothing for it (no such line, or an empty number) the control's value goes in, so a file
+    // that lost its lines is whole again after one run.
+    const QString stored = configure->secret->memoText();
+    QString settings = stored;
+    const auto setLine = [&](int n, const QString &text, bool number = false) {
+        const bool held = hasSettingsLine(stored, n) && !(number && settingsLine(stored, n).isEmpty());
+        if (ledger.lineReached(n) || !ledger.wasRead(StoreFile::Conf) || !held)
+            settings = withSettingsLine(settings, n, text);
     };
-    setLine(1, QString::number(memo->persmemo->backgroundColour()));
-    setLine(2, QString::number(memo->persmemo->textColour()));
+    setLine(1, QString::number(memo->persmemo->backgroundColour()), true);
+    setLine(2, QString::number(memo->persmemo->textColour()), true);
     setLine(3, configure->datehold->text());
     setLine(4, configure->Reminder->text());
-    setLine(5, QString::number(configure->udder->position()));
+    setLine(5, QString::number(configure->udder->position()), true);
     configure->secret->setMemoText(settings);
     write(StoreFile::Conf, [&settings](const QString &name) { writeMemoFile(name, settings); });
 

@@ -6,6 +6,7 @@
 #include "memo/memo_edit.h"
 #include "memo/stat_panel.h"
 #include "memo/top_bar.h"
+#include "platform/platform.h"
 #include "settings/configure_page.h"
 #include "widgets/fonts.h"
 #include "widgets/notebook.h"
@@ -25,11 +26,12 @@ template <typename Content> Content *fill(QWidget *page, Content *content)
     return content;
 }
 
-MemoEdit *memoPage(QWidget *page, const QString &name, const QString &text)
+MemoEdit *memoPage(Platform &platform, QWidget *page, const QString &name, const QString &text)
 {
     MemoEdit *memo = fill(page, new MemoEdit(name, page));
     memo->setAccessibleName(page->objectName());
     memo->setMemoText(text);
+    QObject::connect(memo, &MemoEdit::refused, memo, [&platform] { platform.beep(); });
     return memo;
 }
 
@@ -64,13 +66,16 @@ QWidget *MemoView::addPage(const QString &caption)
 
 void MemoView::buildPages(AppContext &ctx)
 {
-    persmemo = memoPage(addPage(QStringLiteral("Personal")), QStringLiteral("persmemo"), QStringLiteral("persmemo\n"));
-    busmemo = memoPage(addPage(QStringLiteral("Business")), QStringLiteral("busmemo"), QStringLiteral("busmemo\n"));
+    Platform &platform = ctx.platform;
+    persmemo = memoPage(platform, addPage(QStringLiteral("Personal")), QStringLiteral("persmemo"),
+                        QStringLiteral("persmemo\n"));
+    busmemo =
+        memoPage(platform, addPage(QStringLiteral("Business")), QStringLiteral("busmemo"), QStringLiteral("busmemo\n"));
     QWidget *configure = addPage(QStringLiteral("Configure"));
     confpan = fill(configure, new ConfigurePage(ctx, configure));
     QWidget *conversions = addPage(QStringLiteral("Conversions"));
     conv = fill(conversions, new ConversionsPage(ctx, conversions));
-    jot = memoPage(addPage(QStringLiteral("Jotter")), QStringLiteral("jot"), QStringLiteral("\n"));
+    jot = memoPage(platform, addPage(QStringLiteral("Jotter")), QStringLiteral("jot"), QStringLiteral("\n"));
 
     Scroll = createScroll(addPage(QStringLiteral("Help")));
 }

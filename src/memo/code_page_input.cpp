@@ -5,25 +5,69 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace {
 
-// A line edit hands every change of its text to its validator, whichever way the change came.
+// What a one-line field keeps of text brought in: each line break one space.
+QString enteredLine(QStringView text)
+{
+    QString line = enteredText(text);
+    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+// A line edit hands every change of its text to its validator, whichever way the change came. A change
+// the user made is told from a text set by the program by the field's modified flag, which setText()
+// clears; only the part that differs from the text last seen is mended, so a NUL the settings file
+// held stays when the user edits around it.
 class CodePageValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit CodePageValidator(QLineEdit *field) : QValidator(field), field_(field) {}
 
     State validate(QString &input, int &pos) const override
     {
-        const QString held = toCodePageText(input);
+        qsizetype from = input.size(); // the part [from, to) is what the user brought in
+        qsizetype to = input.size();
+        if (field_->isModified()) {
+            const qsizetype shorter = std::min(input.size(), last_.size());
+            from = std::mismatch(input.cbegin(), input.cbegin() + shorter, last_.cbegin()).first - input.cbegin();
+            const qsizetype tail =
+                std::mismatch(input.crbegin(), input.crbegin() + (shorter - from), last_.crbegin()).first -
+                input.crbegin();
+            to = input.size() - tail;
+        }
+        const QString held = mended(input, from, to);
         if (held != input) {
-            pos = int(toCodePageText(QStringView(input).left(pos)).size());
+            pos = int(mended(QStringView(input).left(pos), std::min<qsizetype>(from, pos), std::min<qsizetype>(to, pos))
+                          .size());
             input = held;
         }
+        last_ = input;
         return Acceptable;
     }
+
+private:
+    static QString mended(QStringView text, qsizetype from, qsizetype to)
+    {
+        return toCodePageText(text.left(from)) + enteredLine(text.sliced(from, to - from)) +
+               toCodePageText(text.sliced(to));
+    }
+
+    QLineEdit *field_;
+    mutable QString last_;
 };
 
 } // namespace
+
+QString enteredText(QStringView text)
+{
+    QString held = toCodePageText(text);
+    held.remove(QChar(0));
+    return held;
+}
 
 void keepToCodePage(QLineEdit *field)
 {

@@ -1,6 +1,7 @@
 #include "memo/memo_edit.h"
 
-#include "store/code_page.h"
+#include "base/diary_error.h"
+#include "memo/code_page_input.h"
 #include "widgets/fonts.h"
 #include "widgets/scheme_change.h"
 
@@ -30,9 +31,9 @@ void separatorsToLineFeeds(QString &text)
 
 } // namespace
 
-MemoEdit::MemoEdit(const QString &name, QWidget *parent)
+MemoEdit::MemoEdit(const QString &name, QWidget *parent, qsizetype capacity)
     : QPlainTextEdit(parent), background_(isJotter(name) ? plainColour(255, 255, 255) : SystemColour::Window),
-      text_(isJotter(name) ? plainColour(0, 0, 0) : SystemColour::WindowText)
+      text_(isJotter(name) ? plainColour(0, 0, 0) : SystemColour::WindowText), capacity_(capacity)
 {
     setObjectName(name);
     setTabChangesFocus(true);
@@ -113,8 +114,15 @@ void MemoEdit::replaceText(qsizetype from, qsizetype removed, QString added)
     emit memoEdited(at, gone, put);
 }
 
+bool MemoEdit::takes(qsizetype size) const
+{
+    const QTextCursor cursor = textCursor();
+    return memoText_.size() - (cursor.selectionEnd() - cursor.selectionStart()) + size <= capacity_;
+}
+
 void MemoEdit::appendLine(const QString &text)
 {
+    if (memoText_.size() + text.size() + 1 > capacity_) throw DiaryError(QStringLiteral("Text exceeds memo capacity"));
     ensureDocument();
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
@@ -190,6 +198,12 @@ void MemoEdit::focusInEvent(QFocusEvent *event)
 void MemoEdit::keyPressEvent(QKeyEvent *event)
 {
     ensureDocument();
+    const QString held = enteredText(event->text());
+    const bool newLine = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!takes(newLine ? 1 : !held.isEmpty() && held.front().isPrint() ? held.size() : 0)) {
+        emit refused();
+        return;
+    }
     // Shift+Enter would put a line separator inside the line, which the file cannot tell from a
     // line break; it starts a new line, as Enter does.
     if (event->matches(QKeySequence::InsertLineSeparator)) {
@@ -198,7 +212,6 @@ void MemoEdit::keyPressEvent(QKeyEvent *event)
         event->setAccepted(enter.isAccepted());
         return;
     }
-    const QString held = toCodePageText(event->text());
     if (held == event->text()) {
         QPlainTextEdit::keyPressEvent(event);
         return;
@@ -212,7 +225,11 @@ void MemoEdit::keyPressEvent(QKeyEvent *event)
 void MemoEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     ensureDocument();
-    const QString held = toCodePageText(event->commitString());
+    QString held = enteredText(event->commitString());
+    if (!takes(held.size())) {
+        emit refused();
+        held.clear();
+    }
     if (held == event->commitString()) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
@@ -229,6 +246,10 @@ void MemoEdit::insertFromMimeData(const QMimeData *source)
     if (!source->hasText()) return;
     // Only the plain text is taken, as a plain-text memo does anyway.
     QMimeData plain;
-    plain.setText(toCodePageText(source->text()));
+    plain.setText(enteredText(source->text()));
+    if (!takes(plain.text().size())) {
+        emit refused();
+        return;
+    }
     QPlainTextEdit::insertFromMimeData(&plain);
 }

@@ -4,13 +4,15 @@
 // Every character that enters it is one the files' code page holds, so what is seen is what is saved.
 
 #include "base/colour_value.h"
+#include "store/text_files.h"
 
 #include <QPlainTextEdit>
 
 class MemoEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
-    MemoEdit(const QString &name, QWidget *parent);
+    // The memo never grows past capacity characters, so the store can read back whatever it writes.
+    MemoEdit(const QString &name, QWidget *parent, qsizetype capacity = kMemoCapacity);
 
     // The text goes into the document only when the memo is first shown or first needs it, so a
     // large diary costs nothing at start-up. Use these two, not setPlainText()/toPlainText().
@@ -42,6 +44,8 @@ signals:
     // memo-text positions: the memo text before, with `removed` characters at `position` replaced by
     // `added`, is the memo text now. Setting the whole text and building the document report nothing.
     void memoEdited(qsizetype position, qsizetype removed, const QString &added);
+    // Typing, composing, pasting or dropping was refused: the memo is full.
+    void refused();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -56,6 +60,8 @@ private:
     void buildDocument();
     void followChange(int from, int removed, int added);
     void replaceText(qsizetype from, qsizetype removed, QString added);
+    // Whether the memo stays within its capacity when size characters replace the selection.
+    bool takes(qsizetype size) const;
 
     // The memo text: Find Next, Print and the shut-down read it whole, and copying it out of the
     // document costs several times a search through it.
@@ -66,4 +72,5 @@ private:
     bool quiet_ = false;
     ColourValue background_;
     ColourValue text_;
+    qsizetype capacity_;
 };

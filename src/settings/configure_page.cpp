@@ -22,6 +22,8 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 const QString kPlaceholder = QStringLiteral("Reminder Message");
@@ -164,6 +166,7 @@ void ConfigurePage::buildReminder()
 {
     datehold = placed(new QLineEdit(confpan), QStringLiteral("datehold"), QRect(16, 402, 105, 31));
     datehold->setReadOnly(true);
+    datehold->setMaxLength(std::numeric_limits<int>::max()); // a settings line is kept whole, however long
     datehold->setFont(layoutFont(QStringLiteral("Arial Black"), 16));
     datehold->setAccessibleName(QStringLiteral("Reminder date"));
 

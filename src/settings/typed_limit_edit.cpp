@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -23,7 +24,11 @@ bool isUserEdit(QEvent *event)
 
 } // namespace
 
-TypedLimitEdit::TypedLimitEdit(int typedLimit, QWidget *parent) : QLineEdit(parent), typedLimit_(typedLimit) {}
+TypedLimitEdit::TypedLimitEdit(int typedLimit, QWidget *parent) : QLineEdit(parent), typedLimit_(typedLimit)
+{
+    // Qt's own limit would cut a longer stored text when it is set.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 // Checked after the edit as a whole, so a validator that mends the characters has had its say.
 bool TypedLimitEdit::event(QEvent *event)

@@ -20,6 +20,11 @@ QString settingsLine(const QString &settingsText, int n)
     return n >= 1 && n <= lines.size() ? lines[n - 1] : QString();
 }
 
+bool hasSettingsLine(const QString &settingsText, int n)
+{
+    return n >= 1 && n <= linesOf(settingsText).size();
+}
+
 QString withSettingsLine(const QString &settingsText, int n, const QString &line)
 {
     if (n < 1) return settingsText;

@@ -5,5 +5,7 @@
 
 // Line n (from 1), or empty when the text has fewer lines.
 QString settingsLine(const QString &settingsText, int n);
+// Whether the text has a line n at all, empty or not.
+bool hasSettingsLine(const QString &settingsText, int n);
 // The text with line n replaced, adding empty lines first when it has fewer than n lines.
 QString withSettingsLine(const QString &settingsText, int n, const QString &line);

@@ -49,7 +49,8 @@ QChar *decodeLines(QByteArrayView bytes, QChar *out, bool &afterCr)
     return out;
 }
 
-// A file's text up to its first NUL, line breaks made '\n'. Past maxChars it stops with overflow.
+// A file's whole text, line breaks made '\n'; a NUL byte is a character like any other, so a write gives
+// back every byte that was read. Past maxChars it stops with overflow.
 QString readText(const QString &name, qsizetype maxChars, const QString &overflow)
 {
     const QString path = storePath(name);
@@ -65,10 +66,8 @@ QString readText(const QString &name, qsizetype maxChars, const QString &overflo
     for (;;) {
         const qint64 got = file.read(piece.data() + carried, kPiece - carried);
         if (got < 0) cannotOpen(name);
-        QByteArrayView bytes(piece.constData(), carried + got);
-        const qsizetype nul = bytes.indexOf('\0');
-        const bool last = got == 0 || nul >= 0;
-        if (nul >= 0) bytes.truncate(nul);
+        const QByteArrayView bytes(piece.constData(), carried + got);
+        const bool last = got == 0;
         const qsizetype whole = last ? bytes.size() : wholeCharacterBytes(bytes);
         if (text.size() < length + whole) text.resize(std::clamp(2 * text.size(), length + whole, maxChars + kPiece));
         length = decodeLines(bytes.first(whole), text.data() + length, afterCr) - text.constData();
@@ -78,7 +77,7 @@ QString readText(const QString &name, qsizetype maxChars, const QString &overflo
         std::memmove(piece.data(), bytes.data() + whole, carried);
     }
     text.truncate(length);
-    if (text.capacity() > 2 * length + kPiece) text.squeeze(); // a NUL cut a large file short
+    if (text.capacity() > 2 * length + kPiece) text.squeeze(); // the file shrank while it was read
     return text;
 }
 

@@ -17,10 +17,14 @@
 #include "widgets/adjustor.h"
 #include "widgets/colour_combo_box.h"
 #include "widgets/grad_label.h"
+#include "widgets/notebook.h"
+#include "widgets/speed_button.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QtTest>
 
 class TestSequences : public QObject {
@@ -28,6 +32,8 @@ class TestSequences : public QObject {
 
 private slots:
     void storeComesBackUnchanged();
+    void unusualStoreComesBackWhole();
+    void pastedLineBreaksBecomeSpaces();
     void missingStoreCreatesEveryFile();
     void startupStoppedAtJotterLosesNothing();
     void badSettingsLineKeepsTheLinesAfterIt();
@@ -61,6 +67,67 @@ void TestSequences::storeComesBackUnchanged()
     QVERIFY(fx.platform.boxes.isEmpty());
     for (const auto &[name, bytes] : store)
         QCOMPARE(fx.read(name), bytes);
+}
+
+// Bytes no editor of this diary would write: every one comes back, only the line breaks made CR LF (and
+// a list's last line given its break).
+void TestSequences::unusualStoreComesBackWhole()
+{
+    const QByteArray nul(1, '\0');
+    QByteArray noise(70000, Qt::Uninitialized);
+    QRandomGenerator random(20261221);
+    for (char &b : noise)
+        b = char(random.bounded(256));
+    std::map<QString, QByteArray> store{
+        {"Jotter.txt", "a" + nul + "b\rc\r\rno final break"},
+        {"phrase.txt", "x" + nul +
+                           "y\rno\xA0"
+                           "break\xA0\r\n" +
+                           QByteArray(100000, 'L') + "\n\n" + nul},
+        {"times.txt", "06.00\r\n\x81\x8D\x8F\x90\x9D"},
+        {"personal.txt", "before\r\n" + QByteArray(4096, '\0') + "after\r\n" + noise},
+        {"business.txt", QByteArray("\xFF\xFE"
+                                    "b\0u\0s\0\r\0\n\0",
+                                    12)},
+        {"conf.txt", "255\r\n8388608\r\n" + QByteArray(40000, 'D') + "\r\nLunch" + nul + "\xA0one\rextra\r\n\r\nlast"}};
+    store["conf.txt"].replace("extra", "12\r\nextra");
+    WindowFixture fx(store);
+    fx.build().FormDestroy();
+    QCOMPARE(fx.boxTexts(), QStringList());
+
+    const auto crLf = [](QByteArray bytes, bool list) {
+        bytes.replace("\r\n", "\n").replace('\r', '\n');
+        if (list && !bytes.isEmpty() && !bytes.endsWith('\n')) bytes += '\n';
+        return bytes.replace("\n", "\r\n");
+    };
+    for (const auto &[name, bytes] : store) {
+        const bool list = name == "phrase.txt" || name == "times.txt";
+        QVERIFY2(fx.read(name) == crLf(bytes, list), qPrintable(name));
+    }
+}
+
+// A one-line field shows a pasted text on one line, and that is how the store gets it.
+void TestSequences::pastedLineBreaksBecomeSpaces()
+{
+    WindowFixture fx(ordinaryStore());
+    TMemform &form = fx.build();
+    TopBar *bar = form.Mountpanel->topmount;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.facade->viewer->click();
+    QGuiApplication::clipboard()->setText("first part\nsecond part\r\nthird" + QString(QChar(0)));
+    bar->additems->clear();
+    QTest::keyClick(bar->additems, Qt::Key_V, Qt::ControlModifier);
+    bar->adderClick();
+    form.Mountpanel->tab->setCurrentIndex(2);
+    QLineEdit *reminder = form.Mountpanel->confpan->Reminder;
+    QGuiApplication::clipboard()->setText("Buy milk\rand bread");
+    reminder->clear();
+    QTest::keyClick(reminder, Qt::Key_V, Qt::ControlModifier);
+    form.hide();
+    form.FormDestroy();
+    QCOMPARE(fx.read("phrase.txt"), QByteArray("Dentist\r\nCall Mum\r\nfirst part second part third\r\n"));
+    QCOMPARE(fx.read("conf.txt"), QByteArray("255\r\n8388608\r\n01/01/2011\r\nBuy milk and bread\r\n12"));
 }
 
 void TestSequences::missingStoreCreatesEveryFile()
@@ -118,6 +185,15 @@ void TestSequences::settingsFiles_data()
         << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\n") << QStringList() << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\n");
     QTest::newRow("two lines") << QByteArray("1\r\n2") << QStringList({"'' is not a valid integer value."})
                                << QByteArray("1\r\n2\r\n\r\n\r\n10\r\n");
+    // Lines the file lacks take the controls' values, so one run mends it and one box tells of it.
+    QTest::newRow("empty") << QByteArray() << QStringList({"'' is not a valid integer value."})
+                           << QByteArray("-2147483643\r\n-2147483640\r\n05/03/2010\r\nReminder Message\r\n10\r\n");
+    QTest::newRow("one empty line") << QByteArray("\r\n") << QStringList({"'' is not a valid integer value."})
+                                    << QByteArray(
+                                           "-2147483643\r\n-2147483640\r\n05/03/2010\r\nReminder Message\r\n10\r\n");
+    QTest::newRow("five empty lines") << QByteArray("\r\n\r\n\r\n\r\n\r\n")
+                                      << QStringList({"'' is not a valid integer value."})
+                                      << QByteArray("-2147483643\r\n-2147483640\r\n\r\n\r\n10\r\n");
     QTest::newRow("seven lines") << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\nsix\r\nseven") << QStringList()
                                  << QByteArray("1\r\n2\r\nd\r\nm\r\n20\r\nsix\r\nseven");
     for (const char *size : {"5", "50", "60"})
@@ -141,6 +217,13 @@ void TestSequences::settingsFiles()
     fx.build().FormDestroy();
     QCOMPARE(fx.boxTexts(), boxes);
     QCOMPARE(fx.read("conf.txt"), written);
+
+    // What one run wrote, the next reads without a word and writes back as it is.
+    store["conf.txt"] = written;
+    WindowFixture again(store);
+    again.build().FormDestroy();
+    QCOMPARE(again.boxTexts(), QStringList());
+    QCOMPARE(again.read("conf.txt"), written);
 }
 
 void TestSequences::unwritableFileCostsNoOther()

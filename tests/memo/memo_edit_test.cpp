@@ -1,5 +1,6 @@
 // The memo pages: append line, search, the lazily built document, the code-page mend, the look.
 
+#include "base/diary_error.h"
 #include "memo/code_page_input.h"
 #include "memo/memo_edit.h"
 
@@ -7,6 +8,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -31,6 +33,20 @@ QPair<int, int> selection(const MemoEdit &memo)
 void typeText(QWidget *widget, const QString &text)
 {
     QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+// A drag that enters, moves and drops its text at a point near the widget's top left.
+void dropText(QWidget *widget, const QString &text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(4, 4);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
 }
 
 void commitText(QWidget *widget, const QString &text)
@@ -103,6 +119,11 @@ private slots:
     void composedCharacter();
     void pastedText();
     void shiftEnterStartsALine();
+    void noNulAndNoBreakComesIn_data();
+    void noNulAndNoBreakComesIn();
+    void fieldKeepsTheNulItWasGiven();
+    void fullMemoRefusesMore_data();
+    void fullMemoRefusesMore();
     void colourValuesHeldExactly_data();
     void colourValuesHeldExactly();
     void systemColourFollowsScheme();
@@ -385,6 +406,7 @@ void MemoEditTest::typedCharacter_data()
                                             << "??";
     QTest::newRow("plain ASCII") << "a"
                                  << "a";
+    QTest::newRow("NUL") << QString(QChar(0)) << "";
 }
 
 void MemoEditTest::typedCharacter()
@@ -455,6 +477,117 @@ void MemoEditTest::shiftEnterStartsALine()
     typeText(&memo, QStringLiteral("b"));
     QCOMPARE(memo.memoText(), QStringLiteral("a\nb"));
     QCOMPARE(memo.document()->blockCount(), 2);
+}
+
+// Pasted or dropped: a memo keeps the lines and drops the NUL; a one-line field makes each break a space.
+void MemoEditTest::noNulAndNoBreakComesIn_data()
+{
+    QTest::addColumn<bool>("drop");
+    QTest::addColumn<QString>("brought");
+    QTest::addColumn<QString>("inMemo");
+    QTest::addColumn<QString>("inField");
+    const QString nul(QChar(0));
+    for (const bool drop : {false, true}) {
+        const char *way = drop ? "dropped" : "pasted";
+        QTest::addRow("%s NUL", way) << drop << "A" + nul + "B"
+                                     << "AB"
+                                     << "AB";
+        QTest::addRow("%s lines", way) << drop << "first part\nsecond part\r\nthird\rend"
+                                       << "first part\nsecond part\nthird\nend"
+                                       << "first part second part third end";
+        QTest::addRow("%s breaks only", way) << drop << "\r\n\n" + nul + "\r"
+                                             << "\n\n\n"
+                                             << "   ";
+    }
+}
+
+void MemoEditTest::noNulAndNoBreakComesIn()
+{
+    QFETCH(bool, drop);
+    QFETCH(QString, brought);
+    QFETCH(QString, inMemo);
+    QFETCH(QString, inField);
+
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    QLineEdit field;
+    keepToCodePage(&field);
+    memo.show();
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    if (drop) {
+        dropText(memo.viewport(), brought);
+        dropText(&field, brought);
+    } else {
+        QGuiApplication::clipboard()->setText(brought);
+        QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(memo.memoText(), inMemo);
+    QCOMPARE(field.text(), inField);
+}
+
+// A NUL the store held came in by program and is no user's input: editing around it keeps it.
+void MemoEditTest::fieldKeepsTheNulItWasGiven()
+{
+    const QString stored = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    QLineEdit field;
+    keepToCodePage(&field);
+    field.show();
+    field.setText(stored);
+    QCOMPARE(field.text(), stored);
+    field.setCursorPosition(1);
+    typeText(&field, QStringLiteral("x"));
+    QTest::keyClick(&field, Qt::Key_End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("\n") + QChar(0));
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field.text(), QStringLiteral("ax") + QChar(0) + QStringLiteral("b "));
+}
+
+// A memo never holds more than its capacity, so the store reads back whatever it wrote.
+void MemoEditTest::fullMemoRefusesMore_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("overSelection");
+    QTest::addColumn<QString>("after");
+    for (const char *way : {"type", "enter", "compose", "paste", "drop"})
+        QTest::addRow("%s, refused", way) << QString::fromLatin1(way) << false << "0123456789";
+    QTest::newRow("type over a selection") << "type" << true << "012345678x";
+    QTest::newRow("enter over a selection") << "enter" << true << "012345678\n";
+    QTest::newRow("compose over a selection") << "compose" << true << "012345678x";
+    QTest::newRow("paste over a selection") << "paste" << true << "012345678x";
+}
+
+void MemoEditTest::fullMemoRefusesMore()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, overSelection);
+    QFETCH(QString, after);
+
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr, 10);
+    memo.setMemoText(QStringLiteral("0123456789"));
+    memo.show();
+    QSignalSpy refused(&memo, &MemoEdit::refused);
+    select(memo, overSelection ? 9 : 10, 10);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    if (way == "type") typeText(&memo, QStringLiteral("x"));
+    if (way == "enter") QTest::keyClick(&memo, Qt::Key_Return);
+    if (way == "compose") commitText(&memo, QStringLiteral("x"));
+    if (way == "paste") QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+    if (way == "drop") dropText(memo.viewport(), QStringLiteral("x"));
+    QCOMPARE(memo.memoText(), after);
+    QCOMPARE(refused.count(), overSelection ? 0 : 1);
+    // Deleting makes room again.
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClick(&memo, Qt::Key_Backspace);
+    typeText(&memo, QStringLiteral("y"));
+    QCOMPARE(memo.memoText().size(), 10);
+    QVERIFY(memo.memoText().endsWith(QLatin1Char('y')));
+
+    MemoEdit nearlyFull(QStringLiteral("busmemo"), nullptr, 10);
+    nearlyFull.setMemoText(QStringLiteral("01234567"));
+    nearlyFull.appendLine(QStringLiteral("8"));
+    QVERIFY_THROWS_EXCEPTION(DiaryError, nearlyFull.appendLine(QString()));
+    QCOMPARE(nearlyFull.memoText(), QStringLiteral("01234567\n8"));
 }
 
 void MemoEditTest::colourValuesHeldExactly_data()

@@ -69,11 +69,11 @@ struct Cp1252Oracle {
         }
     }
 
-    // The memo text a file's bytes give: NUL ends it, CR LF, CR and LF each end a line.
+    // The memo text a file's bytes give: CR LF, CR and LF each end a line, every other byte is a character.
     QString memoText(const QByteArray &bytes) const
     {
         QString text;
-        for (qsizetype i = 0; i < bytes.size() && bytes[i] != 0; ++i) {
+        for (qsizetype i = 0; i < bytes.size(); ++i) {
             if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
             text += bytes[i] == '\r' ? QChar('\n') : toChar[uchar(bytes[i])];
         }
@@ -136,7 +136,7 @@ private slots:
     void missingOrUnreadableFile_data();
     void missingOrUnreadableFile();
     void memoCapacity();
-    void textAfterNulDoesNotCount();
+    void textAfterNulCounts();
     void listCapacity();
     void cannotCreate();
     void readOnlyPlacesKeepOldFile();
@@ -255,8 +255,12 @@ void TestStore::readsMemo_data()
     QTest::newRow("lone CRs only") << QByteArray("\r\r\r") << "\n\n\n";
     QTest::newRow("single break") << QByteArray("\r\n") << "\n";
     QTest::newRow("empty") << QByteArray() << "";
-    QTest::newRow("NUL ends the text") << QByteArray("ab\0c\r\nd", 7) << "ab";
-    QTest::newRow("NUL first") << QByteArray("\0abc", 4) << "";
+    QTest::newRow("NUL inside") << QByteArray("ab\0c\r\nd", 7) << QString::fromUtf16(u"ab\u0000c\nd", 6);
+    QTest::newRow("NUL first") << QByteArray("\0abc", 4) << QString::fromUtf16(u"\u0000abc", 4);
+    QTest::newRow("UTF-16 with its byte-order mark") << QByteArray("\xff\xfe"
+                                                                   "a\0\r\0\n\0",
+                                                                   8)
+                                                     << QString::fromUtf16(u"\u00ff\u00fea\u0000\n\u0000\n\u0000", 8);
     QTest::newRow("code page") << QByteArray("\x80 caf\xe9") << QString::fromUtf16(u"\u20ac caf\u00e9");
 }
 
@@ -301,7 +305,8 @@ void TestStore::readsList_data()
     QTest::newRow("one break") << QByteArray("\r\n") << QStringList{""};
     QTest::newRow("mixed breaks") << QByteArray("a\rb\nc\r\nd") << QStringList{"a", "b", "c", "d"};
     QTest::newRow("lone CRs only") << QByteArray("\r\r\r") << QStringList{"", "", ""};
-    QTest::newRow("NUL ends the list") << QByteArray("a\r\nb\0c\r\n", 8) << QStringList{"a", "b"};
+    QTest::newRow("NUL inside an item") << QByteArray("a\r\nb\0c\r\n", 8)
+                                        << QStringList{"a", QString::fromUtf16(u"b\u0000c", 3)};
     QTest::newRow("blanks kept") << QByteArray(" x \r\n\t") << QStringList{" x ", "\t"};
 }
 
@@ -372,6 +377,7 @@ void TestStore::largeFilesAcrossPieces_data()
     QTest::newRow("LF CR pairs, one byte off") << "a" + QByteArray("\n\r").repeated(300000);
     QTest::newRow("lone CRs only") << QByteArray(600001, '\r');
     QTest::newRow("NUL in a later piece") << QByteArray(300001, 'x') + '\0' + "after";
+    QTest::newRow("a block of zeros") << "head\r\n" + QByteArray(4096, '\0') + QByteArray(500000, 'y');
     QByteArray lines;
     for (int i = 0; lines.size() < 1500000; ++i)
         lines += QByteArray(i % 97, char(0x80 + i % 64)) + (i % 3 ? "\r\n" : i % 2 ? "\r" : "\n");
@@ -452,13 +458,13 @@ void TestStore::memoCapacity()
     QCOMPARE(readMemoFile("personal.txt"), QString(1000, QLatin1Char('\n')));
 }
 
-void TestStore::textAfterNulDoesNotCount()
+void TestStore::textAfterNulCounts()
 {
     QByteArray bytes("kept\r\n");
     bytes += '\0';
-    bytes += QByteArray(kMemoCapacity + 1000, 'z');
+    bytes += QByteArray(kMemoCapacity, 'z');
     putFile("business.txt", bytes);
-    QCOMPARE(readMemoFile("business.txt"), QStringLiteral("kept\n"));
+    QCOMPARE(errorOf([] { readMemoFile("business.txt"); }), QStringLiteral("Text exceeds memo capacity"));
 }
 
 void TestStore::listCapacity()
