@@ -1,4 +1,4 @@
-// Counts the outputs and plays a sound with no sound server to talk to. Run by test_platform in a clean
+// Counts the outputs and plays a sound with no sound server to talk to. Run by tst_wave_player in a clean
 // environment, because a process that has once failed to reach a server never tries again.
 #include "platform/wave_player.h"
 #include "wave_fixture.h"

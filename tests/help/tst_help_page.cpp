@@ -192,4 +192,4 @@ void HelpPageTest::movesWhileNeverShown()
 }
 
 QTEST_MAIN(HelpPageTest)
-#include "help_page_test.moc"
+#include "tst_help_page.moc"

@@ -377,10 +377,5 @@ void TopBarTest::deleteKey()
     QCOMPARE(f.clicksPlayed(), picked);
 }
 
-int runTopBarTest(int argc, char **argv)
-{
-    TopBarTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
-#include "top_bar_test.moc"
+QTEST_MAIN(TopBarTest)
+#include "tst_top_bar.moc"

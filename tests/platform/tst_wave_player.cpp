@@ -335,4 +335,4 @@ void WavePlayerTest::picturesHaveTheirSizes()
 }
 
 QTEST_GUILESS_MAIN(WavePlayerTest)
-#include "wave_player_test.moc"
+#include "tst_wave_player.moc"

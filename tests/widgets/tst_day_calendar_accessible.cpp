@@ -177,4 +177,4 @@ void TestDayCalendarAccessible::arrowsAreButtons()
 }
 
 QTEST_MAIN(TestDayCalendarAccessible)
-#include "test_day_calendar_accessible.moc"
+#include "tst_day_calendar_accessible.moc"

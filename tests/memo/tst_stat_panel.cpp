@@ -369,10 +369,5 @@ void StatPanelTest::keyboardAndCalculator()
     QVERIFY(f.platform.played.isEmpty());
 }
 
-int runStatPanelTest(int argc, char **argv)
-{
-    StatPanelTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
-#include "stat_panel_test.moc"
+QTEST_MAIN(StatPanelTest)
+#include "tst_stat_panel.moc"

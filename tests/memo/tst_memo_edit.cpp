@@ -676,10 +676,5 @@ void MemoEditTest::designLook()
     QVERIFY(memo.font().families().contains(QStringLiteral("Arial Black")));
 }
 
-int runMemoEditTest(int argc, char **argv)
-{
-    MemoEditTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
-#include "memo_edit_test.moc"
+QTEST_MAIN(MemoEditTest)
+#include "tst_memo_edit.moc"

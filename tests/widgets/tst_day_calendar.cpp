@@ -511,4 +511,4 @@ void TestDayCalendar::backgroundIsStretchedUnderEverything()
 }
 
 QTEST_MAIN(TestDayCalendar)
-#include "test_day_calendar.moc"
+#include "tst_day_calendar.moc"

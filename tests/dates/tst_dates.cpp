@@ -406,4 +406,4 @@ void TestDates::easterAgreesWithMeeusEveryYear()
 }
 
 QTEST_GUILESS_MAIN(TestDates)
-#include "test_dates.moc"
+#include "tst_dates.moc"

@@ -356,10 +356,5 @@ void ConversionsPageTest::arrowKeySelectsAndResets()
     QTRY_VERIFY(f.box("Kilos")->hasFocus());
 }
 
-int runConversionsPageTest(int argc, char **argv)
-{
-    ConversionsPageTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
-#include "conversions_page_test.moc"
+QTEST_MAIN(ConversionsPageTest)
+#include "tst_conversions_page.moc"

@@ -110,4 +110,4 @@ void TestCalendarDecor::titleRaisesClickedOnLeftClick()
 }
 
 QTEST_MAIN(TestCalendarDecor)
-#include "test_calendar_decor.moc"
+#include "tst_calendar_decor.moc"

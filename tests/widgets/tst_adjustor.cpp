@@ -178,4 +178,4 @@ void TestAdjustor::samePositionIsAnnouncedAgain()
 }
 
 QTEST_MAIN(TestAdjustor)
-#include "test_adjustor.moc"
+#include "tst_adjustor.moc"

@@ -437,4 +437,4 @@ void TestCalendar::yearBoxMenuOffersOnlyNoPaste()
 }
 
 QTEST_MAIN(TestCalendar)
-#include "test_calendar.moc"
+#include "tst_calendar_view.moc"

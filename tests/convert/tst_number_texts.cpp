@@ -164,10 +164,5 @@ void NumberTextsTest::formatsResults()
     QCOMPARE(formatResult(value, QLatin1Char(','), QLatin1Char('#')), swapped);
 }
 
-int runNumberTextsTest(int argc, char **argv)
-{
-    NumberTextsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
-#include "number_texts_test.moc"
+QTEST_MAIN(NumberTextsTest)
+#include "tst_number_texts.moc"

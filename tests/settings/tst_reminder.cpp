@@ -51,10 +51,5 @@ void ReminderTest::announcedOnlyOnItsDayWithAMessage()
     QCOMPARE(reminderDue(today, datehold, message), due);
 }
 
-int runReminderTest(int argc, char **argv)
-{
-    ReminderTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
-#include "reminder_test.moc"
+QTEST_MAIN(ReminderTest)
+#include "tst_reminder.moc"

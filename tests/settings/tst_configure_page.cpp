@@ -398,10 +398,5 @@ void ConfigurePageTest::settingsHolderIsNeverShown()
     QVERIFY(!f.page->secret->isVisible());
 }
 
-int runConfigurePageTest(int argc, char **argv)
-{
-    ConfigurePageTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
-#include "configure_page_test.moc"
+QTEST_MAIN(ConfigurePageTest)
+#include "tst_configure_page.moc"

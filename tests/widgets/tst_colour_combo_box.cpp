@@ -180,4 +180,4 @@ void TestColourComboBox::pickFromTheOpenListClicksThenPassesTheFocus()
 }
 
 QTEST_MAIN(TestColourComboBox)
-#include "test_colour_combo_box.moc"
+#include "tst_colour_combo_box.moc"

@@ -691,4 +691,4 @@ void TestStore::ledger()
 }
 
 QTEST_GUILESS_MAIN(TestStore)
-#include "test_store.moc"
+#include "tst_store.moc"

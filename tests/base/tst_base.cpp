@@ -197,4 +197,4 @@ void TestBase::colourValues()
 }
 
 QTEST_GUILESS_MAIN(TestBase)
-#include "test_base.moc"
+#include "tst_base.moc"
