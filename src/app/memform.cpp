@@ -1,5 +1,6 @@
 #include "app/memform.h"
 
+#include "app/key_decision.h"
 #include "app/memo_view.h"
 #include "base/app_title.h"
 #include "base/guard.h"
@@ -9,6 +10,7 @@
 #include "memo/code_page_input.h"
 #include "memo/memo_edit.h"
 #include "memo/stat_panel.h"
+#include "platform/platform.h"
 #include "settings/configure_page.h"
 #include "settings/typed_limit_edit.h"
 #include "widgets/adjustor.h"
@@ -271,15 +273,22 @@ void TMemform::closeEvent(QCloseEvent *event)
     emit endRequested();
 }
 
-bool TMemform::pressSpeedButton(QChar letter)
+QString TMemform::buttonLetters() const
+{
+    QString letters;
+    for (const SpeedButton *button : findChildren<SpeedButton *>())
+        if (button->isVisible() && button->isEnabled() && !button->mnemonic().isNull()) letters += button->mnemonic();
+    return letters;
+}
+
+void TMemform::pressSpeedButton(QChar letter)
 {
     for (SpeedButton *button : findChildren<SpeedButton *>()) {
         if (button->isVisible() && button->isEnabled() && button->mnemonic() == letter) {
             button->click();
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 bool TMemform::eventFilter(QObject *watched, QEvent *event)
@@ -287,14 +296,23 @@ bool TMemform::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress) return FoldForm::eventFilter(watched, event);
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || !belongsTo(widget, this)) return FoldForm::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Escape) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const KeyFacts facts{key->key(), key->modifiers(), key->text(), widget->window()->windowType() == Qt::Popup};
+    const FocusKind focus =
+        takesCharacters(QApplication::focusWidget()) ? FocusKind::TakesCharacters : FocusKind::TakesNoCharacters;
+    const KeyDecision decision = decideKey(facts, focus, buttonLetters());
+    switch (decision.action) {
+    case KeyDecision::PassOn:
+        return FoldForm::eventFilter(watched, event);
+    case KeyDecision::EndProgram:
         guard(ctx_.platform, [this] { exiterClick(); });
-        return true;
+        break;
+    case KeyDecision::PressButton:
+        pressSpeedButton(decision.letter);
+        break;
+    case KeyDecision::Refuse:
+        ctx_.platform.beep();
+        break;
     }
-    const QString text = key->text();
-    if (text.size() == 1 && text[0].isLetter() && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) &&
-        !takesCharacters(QApplication::focusWidget()) && pressSpeedButton(text[0].toLower()))
-        return true;
-    return FoldForm::eventFilter(watched, event);
+    return true;
 }

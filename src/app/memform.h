@@ -54,7 +54,8 @@ private:
     void focusView(); // to the page's memo, or the first control that takes the focus
     void setClockInterval(int milliseconds);
     void writeClockCaption();
-    bool pressSpeedButton(QChar letter);
+    QString buttonLetters() const; // of the speed buttons on show
+    void pressSpeedButton(QChar letter);
     void applyTextSize(int points);
 
     AppContext &ctx_;

@@ -65,10 +65,11 @@ QRadioButton *memoChoice(const QString &name, const QString &caption, const QStr
 }
 
 // The character a key produces, as the year box's guard sees it: Ctrl with a letter gives its
-// control character; keys that only move or delete, and Alt combinations, produce none.
+// control character, whatever else is held; keys that only move or delete produce none, nor does
+// Alt without Ctrl (a menu key, which the window refuses unless it works a button).
 QChar typedCharacter(const QKeyEvent &key)
 {
-    if (key.modifiers() & Qt::AltModifier) return {};
+    if ((key.modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier) return {};
     switch (key.key()) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
