@@ -13,6 +13,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -132,6 +135,23 @@ void plainWrite(benchmark::State &state, const QByteArray &bytes)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// A plain write that also waits for the disk, as the store's writes do before they replace a file.
+void plainWriteSynced(benchmark::State &state, const QByteArray &bytes)
+{
+    Workspace space(bytes);
+    for (auto _ : state) {
+        coldMemory(state);
+        QFile file(QStringLiteral("personal.txt"));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        file.flush();
+#ifdef Q_OS_UNIX
+        ::fsync(file.handle());
+#endif
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 // The least a read into a QString can cost: the bytes widened by Qt's own Latin-1 conversion.
 void plainReadLatin1(benchmark::State &state, const QByteArray &bytes)
 {
@@ -226,6 +246,7 @@ void registerAll()
         {"memo20MB/read_memo", readMemo, bigFile},
         {"memo20MB/plain_read_latin1", plainReadLatin1, bigFile},
         {"memo20MB/plain_write", plainWrite, bigFile},
+        {"memo20MB/plain_write_synced", plainWriteSynced, bigFile},
         {"memo20MB/atomic_write", atomicWrite, bigFile},
         {"memo20MB/write_memo", writeMemo, bigFile},
         {"list10k/plain_read", plainRead, listFile},
@@ -233,6 +254,7 @@ void registerAll()
         {"list10k/plain_read_latin1", plainReadLatin1, listFile},
         {"list10k/plain_split", plainSplit, listFile},
         {"list10k/plain_write", plainWrite, listFile},
+        {"list10k/plain_write_synced", plainWriteSynced, listFile},
         {"list10k/atomic_write", atomicWrite, listFile},
         {"list10k/write_list", writeList, listFile},
         {"memo64MiB/read_memo", readMemo, capacityFile},

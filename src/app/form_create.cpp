@@ -16,6 +16,7 @@
 #include "settings/reminder.h"
 #include "settings/reminder_calendar.h"
 #include "settings/typed_limit_edit.h"
+#include "store/safe_file.h"
 #include "store/settings_lines.h"
 #include "store/text_files.h"
 #include "widgets/adjustor.h"
@@ -52,6 +53,7 @@ void TMemform::FormCreate()
         if (auto *style = qobject_cast<HintStyle *>(QApplication::style())) style->setHintPause(10);
         configure->datehold->setText(shortDateText(nowValue(ctx_.clock), ctx_.region()));
 
+        removeLeftoverTemporaries(); // of a write that a crash cut short
         readMemo(StoreFile::Jotter, [&](const QString &t) { memo->jot->setMemoText(t); });
         readList(StoreFile::Phrase, memo->topmount->phrasecbo);
         readList(StoreFile::Times, memo->topmount->timescbo);

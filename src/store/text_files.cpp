@@ -2,18 +2,14 @@
 
 #include "base/diary_error.h"
 #include "store/code_page.h"
+#include "store/safe_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#endif
 
 namespace {
 
@@ -53,10 +49,8 @@ QChar *decodeLines(QByteArrayView bytes, QChar *out, bool &afterCr)
 // back every byte that was read. Past maxChars it stops with overflow.
 QString readText(const QString &name, qsizetype maxChars, const QString &overflow)
 {
-    const QString path = storePath(name);
-    if (QFileInfo(path).isDir()) cannotOpen(name);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) cannotOpen(name);
+    QFile file;
+    openStoreFile(file, storePath(name), name);
 
     QString text(qMin<qint64>(file.size(), maxChars + 1), Qt::Uninitialized);
     QByteArray piece(kPiece, Qt::Uninitialized);
@@ -96,20 +90,11 @@ char *withCrLf(QByteArrayView bytes, char *out)
     }
 }
 
-// Writes a store file piece by piece: '\n' in the text becomes CR LF in the file. The new text goes to a
-// temporary beside the file and replaces it only on commit(); a writer that ends without it discards the
-// temporary, so a failed write keeps the old file.
+// Writes a store file piece by piece: '\n' in the text becomes CR LF in the file. The new text replaces
+// the old only on commit(); a writer that ends without it keeps the old file.
 class StoreWriter {
 public:
-    explicit StoreWriter(const QString &name) : file_(storePath(name))
-    {
-#ifdef Q_OS_UNIX
-        // A file-size limit must fail the write, not kill the diary with the other files unsaved.
-        std::signal(SIGXFSZ, SIG_IGN);
-#endif
-        if (QFileInfo(file_.fileName()).isDir() || !file_.open(QIODevice::WriteOnly))
-            fail(QStringLiteral("Cannot create file %1").arg(name));
-    }
+    explicit StoreWriter(const QString &name) : file_(storePath(name), name) {}
 
     void add(QStringView text)
     {
@@ -132,21 +117,19 @@ public:
     void commit()
     {
         flush();
-        // commit() does not see a failed flush of the last buffered bytes and would keep a short file.
-        if (!file_.flush() || !file_.commit()) fail(QStringLiteral("Stream write error"));
+        file_.commit();
     }
 
 private:
     void flush()
     {
         const char *end = withCrLf(QByteArrayView(encoded_.constData(), encodedEnd_), piece_.data());
-        const qsizetype bytes = end - piece_.constData();
-        if (file_.write(piece_.constData(), bytes) != bytes) fail(QStringLiteral("Stream write error"));
+        file_.write(piece_.constData(), end - piece_.constData());
         used_ = 0;
         encodedEnd_ = encoded_.data();
     }
 
-    QSaveFile file_;
+    SafeFile file_;
     QByteArray encoded_{2 * kPiece, Qt::Uninitialized}; // two bytes a character at most
     QByteArray piece_{4 * kPiece, Qt::Uninitialized};   // and each LF one byte more
     char *encodedEnd_ = encoded_.data();

@@ -41,6 +41,7 @@ private slots:
     void settingsFiles();
     void unwritableFileCostsNoOther();
     void sizeLimitCostsNoOther();
+    void startRemovesWhatACrashLeft();
     void reminder_data();
     void reminder();
     void loneLineBreaksAreWrittenAsCrLf();
@@ -259,6 +260,18 @@ void TestSequences::sizeLimitCostsNoOther()
 #else
     QSKIP("needs a file size limit");
 #endif
+}
+
+void TestSequences::startRemovesWhatACrashLeft()
+{
+    auto store = ordinaryStore();
+    store[".dovetide-tmp-x7Rq2Z"] = "most of a personal.txt";
+    store["notes.txt"] = "the user's own";
+    WindowFixture fx(store);
+    fx.build();
+    QVERIFY(fx.platform.boxes.isEmpty());
+    QCOMPARE(fx.read(".dovetide-tmp-x7Rq2Z"), QByteArray("<missing>"));
+    QCOMPARE(fx.read("notes.txt"), QByteArray("the user's own"));
 }
 
 void TestSequences::reminder_data()

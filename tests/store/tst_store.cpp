@@ -1,10 +1,12 @@
 #include "base/diary_error.h"
 #include "store/code_page.h"
+#include "store/safe_file.h"
 #include "store/settings_lines.h"
 #include "store/store_ledger.h"
 #include "store/text_files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -17,6 +19,11 @@
 
 #ifdef Q_OS_UNIX
 #include "fault_injection.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #endif
 
 namespace {
@@ -105,6 +112,48 @@ struct Cp1252Oracle {
     }
 };
 
+#ifdef Q_OS_UNIX
+constexpr int kNobody = 65534;
+
+// Permission cases run as a user without root's rights: nobody, in a child, when the tests run as root.
+int testUser()
+{
+    return runningAsRoot() ? kNobody : int(getuid());
+}
+
+QString asTestUser(const std::function<void()> &step)
+{
+    return inChild(step, runningAsRoot() ? kNobody : -1);
+}
+
+// Gives a file or folder to an owner (and the owner's group), which only root can, and a mode.
+bool setOwnerAndMode(const QString &path, int owner, mode_t mode)
+{
+    const QByteArray local = QFile::encodeName(path);
+    if (runningAsRoot() && ::chown(local.constData(), uid_t(owner), gid_t(owner)) != 0) return false;
+    return ::chmod(local.constData(), mode) == 0;
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+QStringList temporariesIn(const QString &folder)
+{
+    return QDir(folder).entryList({".dovetide-tmp-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+QStringList entriesIn(const QString &folder)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    entries.sort();
+    return entries;
+}
+#endif
+
 } // namespace
 
 class TestStore : public QObject {
@@ -139,7 +188,14 @@ private slots:
     void textAfterNulCounts();
     void listCapacity();
     void cannotCreate();
-    void readOnlyPlacesKeepOldFile();
+    void readOnlyFileKeepsOldFile();
+    void keepsOwnerModeAndLinks_data();
+    void keepsOwnerModeAndLinks();
+    void linkIsWrittenThrough();
+    void specialFilesAreLeftAlone_data();
+    void specialFilesAreLeftAlone();
+    void leftoverTemporariesAreRemoved();
+    void killedWriteLeavesOldOrNew();
     void sizeLimitKeepsOldFile_data();
     void sizeLimitKeepsOldFile();
     void sizeLimitDoesNotEndTheProgram();
@@ -164,12 +220,15 @@ void TestStore::init()
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     QVERIFY(QDir::setCurrent(dir_->path()));
+    // Cases run as another user must be able to come in.
+    QVERIFY(QFile::setPermissions(dir_->path(), QFile::permissions(dir_->path()) | QFile::ReadOther | QFile::ExeOther));
 }
 
 void TestStore::cleanup()
 {
     QDir::setCurrent(home_);
-    QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString &folder : {dir_->path(), dir_->filePath("store")})
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     dir_.reset();
 }
 
@@ -432,13 +491,17 @@ void TestStore::missingOrUnreadableFile()
     if (make == "dir") QVERIFY(QDir().mkdir("Jotter.txt"));
     if (make == "link") QVERIFY(QFile::link("nowhere.txt", "Jotter.txt"));
     if (make == "unreadable") {
-        if (runningAsRoot()) QSKIP("root reads every file");
         putFile("Jotter.txt", "secret");
         QVERIFY(QFile::setPermissions("Jotter.txt", QFile::WriteOwner));
     }
-    QCOMPARE(errorOf([] { readMemoFile("Jotter.txt"); }), QStringLiteral("Cannot open file Jotter.txt"));
-    QCOMPARE(errorOf([] { readListFile("Jotter.txt"); }), QStringLiteral("Cannot open file Jotter.txt"));
-    QCOMPARE(errorOf([] { readMemoFile("jotter.txt"); }), QStringLiteral("Cannot open file jotter.txt"));
+#ifdef Q_OS_UNIX
+    const auto error = asTestUser; // root reads every file
+#else
+    const auto error = errorOf;
+#endif
+    QCOMPARE(error([] { readMemoFile("Jotter.txt"); }), QStringLiteral("Cannot open file Jotter.txt"));
+    QCOMPARE(error([] { readListFile("Jotter.txt"); }), QStringLiteral("Cannot open file Jotter.txt"));
+    QCOMPARE(error([] { readMemoFile("jotter.txt"); }), QStringLiteral("Cannot open file jotter.txt"));
 }
 
 void TestStore::memoCapacity()
@@ -493,16 +556,239 @@ void TestStore::cannotCreate()
     QCOMPARE(errorOf([] { writeMemoFile("Jotter.txt", "x"); }), QStringLiteral("Cannot create file Jotter.txt"));
 }
 
-void TestStore::readOnlyPlacesKeepOldFile()
+void TestStore::readOnlyFileKeepsOldFile()
 {
-    if (runningAsRoot()) QSKIP("root writes everywhere");
-    putFile("personal.txt", "old");
-    QVERIFY(QFile::setPermissions("personal.txt", QFile::ReadOwner));
-    QCOMPARE(errorOf([] { writeMemoFile("personal.txt", "new"); }), QStringLiteral("Cannot create file personal.txt"));
-    QVERIFY(QFile::setPermissions("personal.txt", QFile::ReadOwner | QFile::WriteOwner));
-    QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
-    QCOMPARE(errorOf([] { writeMemoFile("personal.txt", "new"); }), QStringLiteral("Cannot create file personal.txt"));
+#ifdef Q_OS_UNIX
+    // The folder would take a new file, but a file its owner made read-only stays as it is.
+    QVERIFY(QDir().mkdir("store"));
+    putFile("store/personal.txt", "old");
+    QVERIFY(setOwnerAndMode("store/personal.txt", testUser(), 0444));
+    QVERIFY(setOwnerAndMode("store", testUser(), 0755));
+    QVERIFY(QDir::setCurrent("store"));
+    QCOMPARE(asTestUser([] { writeMemoFile("personal.txt", "new"); }),
+             QStringLiteral("Cannot create file personal.txt"));
     QCOMPARE(fileBytes("personal.txt"), QByteArray("old"));
+    QCOMPARE(entriesIn("."), QStringList{"personal.txt"});
+#else
+    QSKIP("needs POSIX permissions");
+#endif
+}
+
+void TestStore::keepsOwnerModeAndLinks_data()
+{
+    // Owners: "user" is the test user, "root" another one. A file that a rename would change is rewritten
+    // in its place.
+    QTest::addColumn<QString>("folderOwner");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("fileOwner");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("mode kept") << "user" << 0755 << "user" << 0604 << "user" << false << false;
+    QTest::newRow("hard link kept") << "user" << 0755 << "user" << 0644 << "user" << true << true;
+    QTest::newRow("folder takes no new file") << "user" << 0555 << "user" << 0644 << "user" << false << true;
+    QTest::newRow("another owner's file") << "user" << 0755 << "root" << 0666 << "user" << false << true;
+    QTest::newRow("root in the user's store") << "user" << 0755 << "user" << 0640 << "root" << false << false;
+    QTest::newRow("root, read-only folder") << "user" << 0555 << "user" << 0640 << "root" << false << false;
+}
+
+void TestStore::keepsOwnerModeAndLinks()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, folderOwner);
+    QFETCH(int, folderMode);
+    QFETCH(QString, fileOwner);
+    QFETCH(int, fileMode);
+    QFETCH(QString, writer);
+    QFETCH(bool, linked);
+    QFETCH(bool, inPlace);
+    if (!runningAsRoot() && (fileOwner == "root" || writer == "root")) QSKIP("only root gives files away");
+    const auto owner = [](const QString &who) { return who == "root" ? 0 : testUser(); };
+    QVERIFY(QDir().mkdir("store"));
+    putFile("store/personal.txt", QByteArray(5000, 'o'));
+    if (linked) QCOMPARE(::link("store/personal.txt", "store/other.txt"), 0);
+    QVERIFY(setOwnerAndMode("store/personal.txt", owner(fileOwner), mode_t(fileMode)));
+    QVERIFY(setOwnerAndMode("store", owner(folderOwner), mode_t(folderMode)));
+    const struct stat before = statOf("store/personal.txt");
+    QVERIFY(QDir::setCurrent("store"));
+
+    // Longer, then shorter than the old text: rewriting in place must also cut the file to its length.
+    for (const QByteArray &text : {QByteArray(9000, 'n'), QByteArray("short")}) {
+        const auto step = [&text] { writeMemoFile("personal.txt", QString::fromLatin1(text)); };
+        QCOMPARE(writer == "root" ? errorOf(step) : asTestUser(step), QStringLiteral("<no error>"));
+        QCOMPARE(fileBytes("personal.txt"), text);
+        if (linked) QCOMPARE(fileBytes("other.txt"), text);
+        const struct stat after = statOf("personal.txt");
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        QCOMPARE(after.st_mode, before.st_mode);
+        if (text.size() > 5000) QCOMPARE(after.st_ino == before.st_ino, inPlace); // numbers are reused later
+        QCOMPARE(temporariesIn("."), QStringList{});
+    }
+#else
+    QSKIP("needs POSIX owners and links");
+#endif
+}
+
+void TestStore::linkIsWrittenThrough()
+{
+#ifdef Q_OS_UNIX
+    QVERIFY(QDir().mkdir("elsewhere"));
+    putFile("elsewhere/real.txt", "old");
+    QVERIFY(QFile::link("elsewhere/real.txt", "personal.txt"));
+    QCOMPARE(readMemoFile("personal.txt"), QStringLiteral("old"));
+    writeMemoFile("personal.txt", "new");
+    QCOMPARE(fileBytes("elsewhere/real.txt"), QByteArray("new"));
+    // A link to a file not there yet makes the file.
+    QVERIFY(QFile::link("elsewhere/made.txt", "business.txt"));
+    writeListFile("business.txt", {"made"});
+    QCOMPARE(fileBytes("elsewhere/made.txt"), QByteArray("made\r\n"));
+    QVERIFY(QFileInfo("personal.txt").isSymLink());
+    QVERIFY(QFileInfo("business.txt").isSymLink());
+    QCOMPARE(entriesIn("elsewhere"), (QStringList{"made.txt", "real.txt"}));
+    QCOMPARE(entriesIn("."), (QStringList{"business.txt", "elsewhere", "personal.txt"}));
+#else
+    QSKIP("needs symbolic links");
+#endif
+}
+
+void TestStore::specialFilesAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a FIFO") << "fifo link";
+    QTest::newRow("socket") << "socket";
+    QTest::newRow("link to a device") << "device link";
+}
+
+void TestStore::specialFilesAreLeftAlone()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, kind);
+    const QString target = kind.endsWith(" link") ? "special" : "Jotter.txt";
+    const QByteArray local = QFile::encodeName(target);
+    int socket = -1;
+    if (kind.startsWith("fifo")) QCOMPARE(::mkfifo(local.constData(), 0644), 0);
+    if (kind == "socket") {
+        socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, local.constData());
+        QCOMPARE(::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    }
+    if (kind == "device link" && ::mknod(local.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        QSKIP("cannot make a device node here (needs root)");
+    if (target != "Jotter.txt") QVERIFY(QFile::link(target, "Jotter.txt"));
+    const struct stat before = statOf(target);
+
+    const QString notRegular = QStringLiteral("Jotter.txt is not a regular file");
+    QCOMPARE(errorOf([] { readMemoFile("Jotter.txt"); }), notRegular);
+    QCOMPARE(errorOf([] { readListFile("Jotter.txt"); }), notRegular);
+    QCOMPARE(errorOf([] { writeMemoFile("Jotter.txt", "x"); }), notRegular);
+    QCOMPARE(errorOf([] { writeListFile("Jotter.txt", {"x"}); }), notRegular);
+    const struct stat after = statOf(target);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+    QCOMPARE(QFileInfo("Jotter.txt").isSymLink(), target != "Jotter.txt");
+    QCOMPARE(temporariesIn("."), QStringList{});
+    if (socket >= 0) ::close(socket);
+#else
+    QSKIP("needs FIFOs and device nodes");
+#endif
+}
+
+void TestStore::leftoverTemporariesAreRemoved()
+{
+#ifdef Q_OS_UNIX
+    putFile(".dovetide-tmp-Ab3xY9", "left by a crash");
+    putFile("personal.txt", "diary");
+    // Names that only look alike, and what is not a regular file, stay.
+    for (const char *name :
+         {".dovetide-tmp-abc", ".dovetide-tmp-abcdefg", ".dovetide-tmp-ab-def", "x.dovetide-tmp-abcdef"})
+        putFile(name, "not ours");
+    QVERIFY(QDir().mkdir(".dovetide-tmp-Folder"));
+    QVERIFY(QFile::link("personal.txt", ".dovetide-tmp-LinkAB"));
+    QCOMPARE(::mkfifo(".dovetide-tmp-Fifo01", 0644), 0);
+    // A store file that is a link leaves its temporaries beside the file it leads to.
+    QVERIFY(QDir().mkdir("elsewhere"));
+    putFile("elsewhere/real.txt", "jottings");
+    putFile("elsewhere/.dovetide-tmp-QQQQQQ", "left by a crash");
+    putFile("elsewhere/.dovetide-tmp-Q", "not ours");
+    QVERIFY(QFile::link("elsewhere/real.txt", "Jotter.txt"));
+
+    removeLeftoverTemporaries();
+    QCOMPARE(entriesIn("."), (QStringList{".dovetide-tmp-Fifo01", ".dovetide-tmp-Folder", ".dovetide-tmp-LinkAB",
+                                          ".dovetide-tmp-ab-def", ".dovetide-tmp-abc", ".dovetide-tmp-abcdefg",
+                                          "Jotter.txt", "elsewhere", "personal.txt", "x.dovetide-tmp-abcdef"}));
+    QCOMPARE(entriesIn("elsewhere"), (QStringList{".dovetide-tmp-Q", "real.txt"}));
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("diary"));
+#else
+    QSKIP("needs FIFOs and links");
+#endif
+}
+
+void TestStore::killedWriteLeavesOldOrNew()
+{
+#ifdef Q_OS_UNIX
+    // A 20 MB memo written at the end of a run, killed at random moments of the write.
+    const QByteArray oldBytes = QByteArray("an old line of the diary\r\n").repeated(800000);
+    const QString newText = QStringLiteral("a new line, typed today\n").repeated(850000);
+    const QByteArray newBytes = QByteArray("a new line, typed today\r\n").repeated(850000);
+    putFile("personal.txt", oldBytes);
+    const auto writeInChild = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            writeMemoFile("personal.txt", newText);
+            ::_exit(0);
+        }
+        return pid;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    int status = 0;
+    ::waitpid(writeInChild(), &status, 0);
+    const qint64 whole = timer.nsecsElapsed() / 1000;
+    QVERIFY(WIFEXITED(status));
+    QVERIFY(fileBytes("personal.txt") == newBytes);
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    int kills = 0, duringData = 0, beforeRename = 0, afterRename = 0, finished = 0;
+    timer.restart();
+    while (timer.elapsed() < 30000 && (beforeRename < 3 || kills < 20) && kills < 400) {
+        putFile("personal.txt", oldBytes);
+        const pid_t pid = writeInChild();
+        ::usleep(useconds_t(random.bounded(quint32(whole * 11 / 10) + 1)));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        const QByteArray where = "seed " + QByteArray::number(seed) + " kill " + QByteArray::number(kills);
+        const QByteArray stored = fileBytes("personal.txt");
+        QVERIFY2(stored == oldBytes || stored == newBytes, where);
+        const QStringList temporaries = temporariesIn(".");
+        QVERIFY2(temporaries.size() <= 1, where);
+        if (!WIFSIGNALED(status)) {
+            ++finished;
+        } else {
+            ++kills;
+            if (stored == newBytes)
+                ++afterRename;
+            else if (!temporaries.isEmpty() && QFileInfo(temporaries[0]).size() == newBytes.size())
+                ++beforeRename; // all written, not yet renamed
+            else
+                ++duringData;
+        }
+        removeLeftoverTemporaries(); // as the next start does
+        QVERIFY2(entriesIn(".") == QStringList{"personal.txt"}, where);
+    }
+    qInfo("a whole write took %lld us; %d kills: %d while writing, %d after writing before the rename, %d after "
+          "the rename; %d writes finished first",
+          whole, kills, duringData, beforeRename, afterRename, finished);
+    QVERIFY2(beforeRename > 0, "no kill came between the end of the writing and the rename");
+#else
+    QSKIP("needs fork and SIGKILL");
+#endif
 }
 
 void TestStore::sizeLimitKeepsOldFile_data()
@@ -517,11 +803,18 @@ void TestStore::sizeLimitKeepsOldFile()
 {
 #ifdef Q_OS_UNIX
     QFETCH(qint64, limit);
+    // Linked files are rewritten in place, and the old text put back when that fails.
+    const QByteArray old = QByteArray("old diary\r\n").repeated(500);
     for (qsizetype bytes : {0, 10, 3300, 6800, 16383, 16384, 16385, 40000, 300000, 1 << 20}) {
-        for (bool list : {false, true}) {
+        for (int variant = 0; variant < 4; ++variant) {
+            const bool list = variant & 1;
+            const bool linked = variant & 2;
             if (list && bytes < 2) continue;
-            const QByteArray where = (list ? "list of " : "memo of ") + QByteArray::number(bytes) + " bytes";
-            putFile("personal.txt", "old diary");
+            const QByteArray where =
+                (list ? "list of " : "memo of ") + QByteArray::number(bytes) + " bytes" + (linked ? ", linked" : "");
+            QDir().remove("other.txt");
+            putFile("personal.txt", old);
+            if (linked) QCOMPARE(::link("personal.txt", "other.txt"), 0);
             QString error;
             {
                 const FileSizeLimit limited(rlim_t(limit), true);
@@ -534,12 +827,15 @@ void TestStore::sizeLimitKeepsOldFile()
             }
             if (bytes > limit) {
                 QVERIFY2(error == QStringLiteral("Stream write error"), where + ": " + error.toUtf8());
-                QVERIFY2(fileBytes("personal.txt") == "old diary", where);
+                QVERIFY2(fileBytes("personal.txt") == old, where);
             } else {
                 QVERIFY2(error == QStringLiteral("<no error>"), where + ": " + error.toUtf8());
                 QVERIFY2(fileBytes("personal.txt").size() == bytes, where);
             }
-            QVERIFY2(QDir().entryList(QDir::Files | QDir::Hidden) == QStringList{"personal.txt"}, where);
+            if (linked) QVERIFY2(fileBytes("other.txt") == fileBytes("personal.txt"), where);
+            QVERIFY2(QDir().entryList(QDir::Files | QDir::Hidden) ==
+                         (linked ? QStringList{"other.txt", "personal.txt"} : QStringList{"personal.txt"}),
+                     where);
         }
     }
 #else
@@ -568,10 +864,14 @@ void TestStore::fullDiskKeepsOldFile_data()
     QTest::addColumn<int>("oldBytes");
     QTest::addColumn<int>("newBytes");
     QTest::addColumn<int>("freeBytes");
-    QTest::newRow("small file, disk full") << 10 << 10 << 0;
-    QTest::newRow("grows past the free space") << 3300 << 5000 << 4096;
-    QTest::newRow("past the buffer") << 8000 << 40000 << 16384;
-    QTest::newRow("fits") << 3300 << 5000 << 16384;
+    QTest::addColumn<bool>("linked");
+    for (bool linked : {false, true}) {
+        const char *how = linked ? ", linked" : "";
+        QTest::addRow("small file, disk full%s", how) << 10 << 10 << 0 << linked;
+        QTest::addRow("grows past the free space%s", how) << 3300 << 5000 << 4096 << linked;
+        QTest::addRow("past the buffer%s", how) << 8000 << 40000 << 16384 << linked;
+        QTest::addRow("fits%s", how) << 3300 << 5000 << 16384 << linked;
+    }
 }
 
 void TestStore::fullDiskKeepsOldFile()
@@ -580,19 +880,25 @@ void TestStore::fullDiskKeepsOldFile()
     QFETCH(int, oldBytes);
     QFETCH(int, newBytes);
     QFETCH(int, freeBytes);
+    QFETCH(bool, linked);
     QVERIFY(QDir().mkdir("disk"));
     const SmallDisk disk(QFile::encodeName(dir_->filePath("disk")), "size=64k");
     if (!disk.mounted()) QSKIP("cannot mount a tmpfs here");
     QVERIFY(QDir::setCurrent("disk"));
     const QByteArray old(oldBytes, 'o');
     putFile("personal.txt", old);
+    if (linked) QCOMPARE(::link("personal.txt", "other.txt"), 0);
     putFile("filler", QByteArray(SmallDisk::freeBytes(".") - freeBytes, 'f'));
     QCOMPARE(SmallDisk::freeBytes("."), freeBytes);
-    const bool fits = newBytes <= freeBytes;
+    // Rewritten in place, the file needs room only for what it grows by.
+    const bool fits =
+        linked ? ((newBytes + 4095) / 4096 - (oldBytes + 4095) / 4096) * 4096 <= freeBytes : newBytes <= freeBytes;
     const QString error = errorOf([&] { writeMemoFile("personal.txt", QString(newBytes, QLatin1Char('n'))); });
     QCOMPARE(error, fits ? QStringLiteral("<no error>") : QStringLiteral("Stream write error"));
     QCOMPARE(fileBytes("personal.txt"), fits ? QByteArray(newBytes, 'n') : old);
-    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "personal.txt"}));
+    if (linked) QCOMPARE(fileBytes("other.txt"), fileBytes("personal.txt"));
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
+             (linked ? QStringList{"filler", "other.txt", "personal.txt"} : QStringList{"filler", "personal.txt"}));
     QVERIFY(QDir::setCurrent(dir_->path()));
 #else
     QSKIP("needs a tmpfs");

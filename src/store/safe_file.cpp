@@ -1,0 +1,300 @@
+#include "store/safe_file.h"
+
+#include "base/diary_error.h"
+#include "store/store_ledger.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString kTemporaryPrefix = QStringLiteral(".dovetide-tmp-");
+constexpr int kTemporaryTail = 6;
+
+[[noreturn]] void fail(const QString &message)
+{
+    throw DiaryError(message);
+}
+
+[[noreturn]] void cannotCreate(const QString &name)
+{
+    fail(QStringLiteral("Cannot create file %1").arg(name));
+}
+
+[[noreturn]] void notRegular(const QString &name)
+{
+    fail(QStringLiteral("%1 is not a regular file").arg(name));
+}
+
+[[noreturn]] void streamWriteError()
+{
+    fail(QStringLiteral("Stream write error"));
+}
+
+bool isTemporaryName(const QString &entry)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kTemporaryPrefix) + QStringLiteral("[A-Za-z0-9]{%1}").arg(kTemporaryTail)));
+    return pattern.match(entry).hasMatch();
+}
+
+// The file a store name stands for: through a link to where it leads, so the link itself stays.
+QString followLink(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink()) return path;
+    return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+}
+
+} // namespace
+
+void removeLeftoverTemporaries()
+{
+    QSet<QString> folders{QStringLiteral(".")};
+    for (StoreFile file : {StoreFile::Jotter, StoreFile::Phrase, StoreFile::Times, StoreFile::Personal,
+                           StoreFile::Business, StoreFile::Conf}) {
+        const QString name = storeFileName(file);
+        if (QFileInfo(name).isSymLink()) folders.insert(QFileInfo(followLink(name)).path());
+    }
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        const QStringList entries =
+            dir.entryList({kTemporaryPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QString &entry : entries) {
+            const QFileInfo info(dir.filePath(entry));
+            if (isTemporaryName(entry) && info.isFile() && !info.isSymLink()) QFile::remove(info.filePath());
+        }
+    }
+}
+
+#ifdef Q_OS_WIN
+
+void openStoreFile(QFile &file, const QString &path, const QString &name)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir()) fail(QStringLiteral("Cannot open file %1").arg(name));
+    if (!info.isFile()) notRegular(name);
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot open file %1").arg(name));
+}
+
+SafeFile::SafeFile(const QString &path, const QString &name) : file_(path)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) cannotCreate(name);
+    if (info.exists() && !info.isFile()) notRegular(name);
+    if (!file_.open(QIODevice::WriteOnly)) cannotCreate(name);
+}
+
+SafeFile::~SafeFile() = default;
+
+void SafeFile::write(const char *data, qsizetype size)
+{
+    if (file_.write(data, size) != size) streamWriteError();
+}
+
+void SafeFile::commit()
+{
+    // commit() does not see a failed flush of the last buffered bytes and would keep a short file.
+    if (!file_.flush() || !file_.commit()) streamWriteError();
+}
+
+#else
+
+namespace {
+
+// Writes all of it, resuming after signals and short writes; written counts what went.
+bool writeAll(int fd, const char *data, qsizetype size, qint64 &written)
+{
+    while (size > 0) {
+        const ssize_t done = ::write(fd, data, size_t(size));
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        data += done;
+        size -= done;
+        written += done;
+    }
+    return true;
+}
+
+bool readAll(int fd, QByteArray &bytes, qint64 size)
+{
+    bytes.resize(size);
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t done = ::pread(fd, bytes.data() + got, size_t(size - got), got);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        got += done;
+    }
+    return true;
+}
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A new file in folder with a name no other file has; -1 when the folder takes none.
+int createTemporary(const QString &folder, QByteArray &path)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = kTemporaryPrefix;
+        for (int i = 0; i < kTemporaryTail; ++i)
+            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        path = QFile::encodeName(QDir(folder).filePath(name));
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Gives a new file the owner, group and mode of the one it replaces; false when that is not allowed.
+bool keepOwnership(int fd, const struct stat &old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return false;
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, old.st_mode & 07777) == 0; // after fchown, which clears the set-id bits
+}
+
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd); // the rename is done; a folder that cannot be synced has no better way to keep it
+    ::close(fd);
+}
+
+} // namespace
+
+void openStoreFile(QFile &file, const QString &path, const QString &name)
+{
+    const QByteArray local = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(local.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        fail(QStringLiteral("Cannot open file %1").arg(name));
+    if (!S_ISREG(st.st_mode)) notRegular(name); // a FIFO would block the start, a device is no diary
+    const int fd = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fail(QStringLiteral("Cannot open file %1").arg(name));
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // changed since the look
+        ::close(fd);
+        notRegular(name);
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        fail(QStringLiteral("Cannot open file %1").arg(name));
+    }
+}
+
+SafeFile::SafeFile(const QString &path, const QString &name)
+{
+    // A file-size limit must fail the write, not kill the diary with the other files unsaved.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    const QString target = followLink(path);
+    const QString folder = QFileInfo(target).path();
+    target_ = QFile::encodeName(target);
+    struct stat old {};
+    const bool exists = ::stat(target_.constData(), &old) == 0;
+    if (!exists && errno != ENOENT) cannotCreate(name);
+    if (exists && S_ISDIR(old.st_mode)) cannotCreate(name);
+    if (exists && !S_ISREG(old.st_mode)) notRegular(name);
+    if (exists && ::access(target_.constData(), W_OK) != 0) cannotCreate(name); // read-only stays read-only
+
+    // A rename would break other hard links; a new file of another owner would lock the owner out.
+    if (!exists || old.st_nlink == 1) {
+        fd_ = createTemporary(folder, temporary_);
+        if (fd_ >= 0 && exists && !keepOwnership(fd_, old)) {
+            ::close(fd_);
+            ::unlink(temporary_.constData());
+            fd_ = -1;
+        }
+        if (fd_ >= 0) return;
+        temporary_.clear();
+        if (!exists) cannotCreate(name);
+    }
+
+    fd_ = ::open(target_.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    struct stat now {};
+    if (fd_ < 0) cannotCreate(name);
+    if (::fstat(fd_, &now) != 0 || !sameFile(now, old) || !readAll(fd_, old_, now.st_size)) {
+        ::close(fd_);
+        fd_ = -1;
+        cannotCreate(name);
+    }
+}
+
+SafeFile::~SafeFile()
+{
+    if (committed_ || fd_ < 0) return;
+    if (temporary_.isEmpty()) {
+        restore();
+    } else {
+        ::close(fd_);
+        ::unlink(temporary_.constData());
+    }
+}
+
+void SafeFile::write(const char *data, qsizetype size)
+{
+    if (!writeAll(fd_, data, size, written_)) streamWriteError();
+}
+
+void SafeFile::commit()
+{
+    if (temporary_.isEmpty()) {
+        truncated_ = written_ < qint64(old_.size());
+        struct stat st {};
+        if (::ftruncate(fd_, written_) != 0 || ::fsync(fd_) != 0 || ::fstat(fd_, &st) != 0 || st.st_size != written_)
+            streamWriteError();
+        committed_ = true;
+        ::close(fd_);
+        return;
+    }
+    // Synced before the rename, so that after a power cut the name holds the old text or the whole new one.
+    if (::fsync(fd_) != 0) streamWriteError();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || ::rename(temporary_.constData(), target_.constData()) != 0) {
+        ::unlink(temporary_.constData());
+        streamWriteError();
+    }
+    committed_ = true;
+    syncFolder(QFileInfo(QFile::decodeName(target_)).path());
+}
+
+// Puts back what the rewrite in place overwrote: the old bytes up to where it came, or all of them when
+// the file was cut shorter, and the old length.
+void SafeFile::restore() noexcept
+{
+    const qint64 end = truncated_ ? qint64(old_.size()) : qMin(written_, qint64(old_.size()));
+    for (qint64 at = 0; at < end;) {
+        const ssize_t done = ::pwrite(fd_, old_.constData() + at, size_t(end - at), at);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) break;
+        at += done;
+    }
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && st.st_size != qint64(old_.size())) {
+        [[maybe_unused]] const int cut = ::ftruncate(fd_, qint64(old_.size()));
+    }
+    ::fsync(fd_);
+    ::close(fd_);
+}
+
+#endif

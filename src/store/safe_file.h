@@ -1,0 +1,54 @@
+#pragma once
+// Opening store files at the level of the operating system: only regular files are read or replaced, and
+// a replacement leaves the old contents or the new, never a mix.
+//
+// A file is replaced by renaming a synced temporary ".dovetide-tmp-XXXXXX" from its own folder over it.
+// Where a rename would lose something (the folder takes no new file, the file has other hard links, or its
+// owner, group or mode cannot be given to a new file), it is rewritten in place instead, and its old
+// contents, kept in memory, are put back when any part of that fails. A link is written through.
+
+#include <QByteArray>
+#include <QString>
+
+#ifdef Q_OS_WIN
+#include <QSaveFile>
+#endif
+
+class QFile;
+
+// Opens path for reading without blocking on a FIFO or touching a device. Raises "Cannot open file
+// <name>", or "<name> is not a regular file".
+void openStoreFile(QFile &file, const QString &path, const QString &name);
+
+// Removes what writes cut short by a crash left behind: files named as the temporaries are, in the store
+// folder and in the folders its links lead to. Nothing else is touched; failures are passed over.
+void removeLeftoverTemporaries();
+
+class SafeFile {
+public:
+    // Raises "Cannot create file <name>", or "<name> is not a regular file".
+    SafeFile(const QString &path, const QString &name);
+    // Without a commit the file keeps its old contents.
+    ~SafeFile();
+    SafeFile(const SafeFile &) = delete;
+    SafeFile &operator=(const SafeFile &) = delete;
+
+    // Both raise "Stream write error".
+    void write(const char *data, qsizetype size);
+    void commit();
+
+private:
+#ifdef Q_OS_WIN
+    QSaveFile file_;
+#else
+    void restore() noexcept;
+
+    QByteArray target_;    // the file itself, links followed
+    QByteArray temporary_; // empty when the file is rewritten in place
+    QByteArray old_;       // in place: the contents to put back
+    int fd_ = -1;
+    qint64 written_ = 0;
+    bool truncated_ = false;
+    bool committed_ = false;
+#endif
+};
