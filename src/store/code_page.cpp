@@ -3,6 +3,7 @@
 #ifndef Q_OS_WIN
 
 #include <array>
+#include <bit>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -50,18 +51,23 @@ void decodeRun(const uchar *in, char16_t *out, qsizetype n)
         out[k] = kCharOfByte[in[k]];
 }
 
+char encodeOne(char16_t c)
+{
+    const char b = byteOf(c);
+    return b || c == 0 ? b : '?';
+}
+
 void encodeRun(const char16_t *in, char *out, qsizetype n)
 {
-    for (qsizetype k = 0; k < n; ++k) {
-        const char b = byteOf(in[k]);
-        out[k] = b || in[k] == 0 ? b : '?';
-    }
+    for (qsizetype k = 0; k < n; ++k)
+        out[k] = encodeOne(in[k]);
 }
 
 } // namespace
 
 // Runs of sixteen that need no table (no byte of the 0x80 row, no character beyond Latin-1 or in the C1
-// row) are widened or narrowed sixteen at a time; the rest go one by one.
+// row) are widened or narrowed sixteen at a time; the rest go one by one, or when narrowing, only the
+// characters that need the table.
 
 QChar *decodeCodePageInto(QByteArrayView bytes, QChar *to)
 {
@@ -99,16 +105,18 @@ char *encodeCodePageInto(QStringView text, char *out)
     auto plain = [&](__m128i v) {
         const __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(v, highByte), zero);
         const __m128i c1 = _mm_cmpeq_epi16(_mm_and_si128(v, c1Mask), c1Row);
-        return _mm_movemask_epi8(_mm_andnot_si128(c1, latin1)) == 0xFFFF;
+        return _mm_andnot_si128(c1, latin1);
     };
     for (; i + 16 <= n; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
-        if (!plain(a) || !plain(b)) {
-            encodeRun(in + i, out + i, 16);
-            continue;
-        }
         _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(a, b));
+        // A euro sign or a dash now and then: only its own byte is looked up.
+        for (unsigned odd = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(a), plain(b)))) & 0xFFFF; odd;
+             odd &= odd - 1) {
+            const int k = std::countr_zero(odd);
+            out[i + k] = encodeOne(in[i + k]);
+        }
     }
 #endif
     encodeRun(in + i, out + i, n - i);

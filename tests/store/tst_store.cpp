@@ -756,11 +756,16 @@ void TestStore::killedWriteLeavesOldOrNew()
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     int kills = 0, duringData = 0, beforeRename = 0, afterRename = 0, finished = 0;
+    // Every other delay is drawn from the whole write; the others close in on the end of the writing.
+    const qint64 longest = whole * 11 / 10;
+    qint64 early = 0, late = longest;
     timer.restart();
-    while (timer.elapsed() < 30000 && (beforeRename < 3 || kills < 20) && kills < 400) {
+    for (int round = 0; timer.elapsed() < 30000 && (beforeRename < 3 || kills < 20) && kills < 400; ++round) {
         putFile("personal.txt", oldBytes);
+        if (early >= late) early = 0, late = longest;
+        const qint64 delay = round % 2 ? random.bounded(longest + 1) : early + random.bounded(late - early + 1);
         const pid_t pid = writeInChild();
-        ::usleep(useconds_t(random.bounded(quint32(whole * 11 / 10) + 1)));
+        ::usleep(useconds_t(delay));
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         const QByteArray where = "seed " + QByteArray::number(seed) + " kill " + QByteArray::number(kills);
@@ -770,14 +775,18 @@ void TestStore::killedWriteLeavesOldOrNew()
         QVERIFY2(temporaries.size() <= 1, where);
         if (!WIFSIGNALED(status)) {
             ++finished;
+            late = qMin(late, delay);
         } else {
             ++kills;
-            if (stored == newBytes)
+            if (stored == newBytes) {
                 ++afterRename;
-            else if (!temporaries.isEmpty() && QFileInfo(temporaries[0]).size() == newBytes.size())
+                late = qMin(late, delay);
+            } else if (!temporaries.isEmpty() && QFileInfo(temporaries[0]).size() == newBytes.size()) {
                 ++beforeRename; // all written, not yet renamed
-            else
+            } else {
                 ++duringData;
+                early = qMax(early, delay);
+            }
         }
         removeLeftoverTemporaries(); // as the next start does
         QVERIFY2(entriesIn(".") == QStringList{"personal.txt"}, where);
