@@ -70,7 +70,7 @@ start_display() {
 }
 
 start_program() {
-    ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
     app_pid=$!
     window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Dovetide$' | head -n1)
     [ -n "$window" ] || fail "no window named Dovetide appeared"

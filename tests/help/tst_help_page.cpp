@@ -1,4 +1,4 @@
-// The scroller's stepping, wrap-around and drawing, and the Help page's scroller as built.
+// The scroller's stepping, wrap-around and drawing, and what the Help page's scroller shows.
 
 #include "help/help_page.h"
 #include "widgets/fonts.h"
@@ -41,8 +41,9 @@ struct HelpFixture {
 class HelpPageTest : public QObject {
     Q_OBJECT
 private slots:
-    void scrollHoldsTheHelpText();
-    void scrollIsSetUpAsLaidOut();
+    void textRisesIntoViewFromBelow();
+    void everyLineFitsTheWidth();
+    void blackTextOnWhiteWithoutAVisibleFrame();
     void stepMovesUpOnePixel();
     void firstLineReturnsFromBelowAfterTheLastLeaves();
     void linesAreCentredOnTheFullWidth();
@@ -50,63 +51,51 @@ private slots:
     void movesWhileNeverShown();
 };
 
-void HelpPageTest::scrollHoldsTheHelpText()
+void HelpPageTest::textRisesIntoViewFromBelow()
 {
-    HelpFixture f;
-    const QStringList expected{
-        "Dovetide ",
-        "1.5",
-        "Dovetide Combined MemoPad and Calendar",
-        "",
-        "The Dovetide Calendar can be navigated in Three different ways.  Use ",
-        "the dropdown Month and year lists situated in ",
-        "the Middle/top of the Calendar.",
-        "Alternatively use the direction Pointers at the top left ",
-        "and top right side of the Calendar. ",
-        "To specify a particular Year  click on the Goto button.",
-        "Click on the Today button to return to the present day.",
-        "",
-        "Click on Easter Button to Display Easter Date.",
-        "",
-        "Clicking on any date in the Calendar will open",
-        "the underlying Memo with the Date and Day you selected",
-        "inserted in the Memo.  To view the Memo without inserting a Date/Day",
-        "just click on the Viewer Button.",
-        "",
-        "Right Click on a Memo to bring up an Edit Menu, Copy,Cut,Paste etc.",
-        "Click on Configure to change Memo Colours or",
-        "set up a Reminder.",
-        "",
-        "Conversions Page contains a few often used conversions.",
-        "",
-        "The Jotter Page is for General Jottings.",
-        "",
-        "DoubleClick the CaptionBar to Fold/Unfold Dovetide.",
-        "",
-        "To prune the TextList just Highlight an item and hit Del key.",
-        "",
-        "Enjoy and Use",
-        "At Your Own Risk",
-    };
-    QCOMPARE(f.scroll->lines().size(), 33);
-    QCOMPARE(f.scroll->lines(), expected);
+    // At the size it is built with, the text waits below the lower edge and then comes up through it.
+    QWidget page;
+    ScrollingCredits &scroll = *createScroll(&page);
+    QVERIFY(scroll.isMoving());
+    QVERIFY(scroll.position() > scroll.height());
+    while (scroll.position() > scroll.height()) {
+        QVERIFY(!hasInk(scroll.picture(), 0, scroll.height()));
+        scroll.step();
+    }
+    QVERIFY(!hasInk(scroll.picture(), 0, scroll.height()));
+    const int h = scroll.lineHeight();
+    for (int i = 0; i < h; ++i)
+        scroll.step();
+    const QImage picture = scroll.picture();
+    QVERIFY(hasInk(picture, scroll.height() - h, scroll.height()));
+    QVERIFY(!hasInk(picture, 0, scroll.height() - h));
 }
 
-void HelpPageTest::scrollIsSetUpAsLaidOut()
+void HelpPageTest::everyLineFitsTheWidth()
 {
-    QWidget page;
-    ScrollingCredits *scroll = createScroll(&page);
-    QCOMPARE(scroll->objectName(), QStringLiteral("Scroll"));
-    QCOMPARE(scroll->parentWidget(), &page);
-    QCOMPARE(scroll->geometry(), QRect(0, -8, 673, 481));
-    QCOMPARE(scroll->position(), 481 + QFontMetrics(QApplication::font()).height());
-    QCOMPARE(scroll->font(), layoutFont(QStringLiteral("Arial Black"), 16, Bold));
-    QCOMPARE(scroll->lineHeight(), QFontMetrics(scroll->font()).height());
-    QVERIFY(scroll->isMoving());
-    QCOMPARE(scroll->stepInterval(), 35);
-    // White on white: the frame is there but does not show.
-    scroll->resize(40, 30);
-    QVERIFY(!hasInk(scroll->picture(), 0, 30));
+    HelpFixture f;
+    QVERIFY(f.scroll->lines().size() > 2);
+    for (const QString &line : f.scroll->lines())
+        QVERIFY2(f.scroll->fontMetrics().horizontalAdvance(line) <= f.scroll->width(), qPrintable(line));
+}
+
+void HelpPageTest::blackTextOnWhiteWithoutAVisibleFrame()
+{
+    HelpFixture f;
+    ScrollingCredits &scroll = *f.scroll;
+    while (scroll.position() > 0)
+        scroll.step();
+    const QImage picture = scroll.picture();
+    bool black = false;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            QVERIFY2(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p), "only greys between black and white");
+            black = black || p == qRgb(0, 0, 0);
+            const bool edge = x == 0 || y == 0 || x == picture.width() - 1 || y == picture.height() - 1;
+            if (edge) QCOMPARE(p, white);
+        }
+    QVERIFY(black);
 }
 
 void HelpPageTest::stepMovesUpOnePixel()

@@ -8,6 +8,9 @@
 #include <QTest>
 
 using Part = DayCalendar::Part;
+// One of the model's moves, as a column of a data table.
+using Move = QDate (DayCalendarModel::*)(int) const;
+Q_DECLARE_METATYPE(Move)
 
 namespace {
 
@@ -33,8 +36,9 @@ struct ShownCalendar {
         calendar.resize(678, 496);
         calendar.show();
         calendar.setFocus();
-        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
     }
+    // For the test to check, since a check in the constructor could not stop the test.
+    bool exposed() { return QTest::qWaitForWindowExposed(&calendar); }
     QDate date() const { return QDate(calendar.year(), calendar.month(), calendar.day()); }
     void click(Part part) { QTest::mouseClick(&calendar, Qt::LeftButton, {}, calendar.partRect(part).center()); }
     QMenu *openList(Part part, const char *name)
@@ -130,38 +134,36 @@ void TestDayCalendar::gridFromSunday()
 void TestDayCalendar::moves_data()
 {
     QTest::addColumn<QDate>("from");
-    QTest::addColumn<QString>("move");
+    QTest::addColumn<Move>("move");
     QTest::addColumn<int>("amount");
     QTest::addColumn<QDate>("expected");
+    const Move days = &DayCalendarModel::movedByDays, months = &DayCalendarModel::movedByMonths,
+               years = &DayCalendarModel::movedByYears, inYear = &DayCalendarModel::inYear,
+               inMonth = &DayCalendarModel::inMonth;
 
-    QTest::newRow("month limited to Feb") << QDate(2010, 1, 31) << "months" << 1 << QDate(2010, 2, 28);
-    QTest::newRow("month back to leap Feb") << QDate(2012, 3, 31) << "months" << -1 << QDate(2012, 2, 29);
-    QTest::newRow("year from 29 Feb") << QDate(2012, 2, 29) << "years" << -1 << QDate(2011, 2, 28);
-    QTest::newRow("year list: leap to leap") << QDate(2012, 2, 29) << "inYear" << 2016 << QDate(2016, 2, 28);
-    QTest::newRow("year list: same year") << QDate(2012, 2, 29) << "inYear" << 2012 << QDate(2012, 2, 28);
-    QTest::newRow("month list: the 1st") << QDate(2010, 3, 5) << "inMonth" << 6 << QDate(2010, 6, 1);
-    QTest::newRow("before 1 Jan 1") << QDate(1, 1, 1) << "days" << -1 << QDate();
-    QTest::newRow("after 31 Dec 9999") << QDate(9999, 12, 31) << "days" << 1 << QDate();
-    QTest::newRow("month past 9999") << QDate(9999, 12, 15) << "months" << 1 << QDate();
-    QTest::newRow("month before year 1") << QDate(1, 1, 15) << "months" << -1 << QDate();
-    QTest::newRow("year before year 1") << QDate(1, 6, 15) << "years" << -1 << QDate();
-    QTest::newRow("year past 9999") << QDate(9999, 1, 15) << "years" << 1 << QDate();
-    QTest::newRow("into year 1") << QDate(2, 1, 1) << "days" << -1 << QDate(1, 12, 31);
+    QTest::newRow("month limited to Feb") << QDate(2010, 1, 31) << months << 1 << QDate(2010, 2, 28);
+    QTest::newRow("month back to leap Feb") << QDate(2012, 3, 31) << months << -1 << QDate(2012, 2, 29);
+    QTest::newRow("year from 29 Feb") << QDate(2012, 2, 29) << years << -1 << QDate(2011, 2, 28);
+    QTest::newRow("year list: leap to leap") << QDate(2012, 2, 29) << inYear << 2016 << QDate(2016, 2, 28);
+    QTest::newRow("year list: same year") << QDate(2012, 2, 29) << inYear << 2012 << QDate(2012, 2, 28);
+    QTest::newRow("month list: the 1st") << QDate(2010, 3, 5) << inMonth << 6 << QDate(2010, 6, 1);
+    QTest::newRow("before 1 Jan 1") << QDate(1, 1, 1) << days << -1 << QDate();
+    QTest::newRow("after 31 Dec 9999") << QDate(9999, 12, 31) << days << 1 << QDate();
+    QTest::newRow("month past 9999") << QDate(9999, 12, 15) << months << 1 << QDate();
+    QTest::newRow("month before year 1") << QDate(1, 1, 15) << months << -1 << QDate();
+    QTest::newRow("year before year 1") << QDate(1, 6, 15) << years << -1 << QDate();
+    QTest::newRow("year past 9999") << QDate(9999, 1, 15) << years << 1 << QDate();
+    QTest::newRow("into year 1") << QDate(2, 1, 1) << days << -1 << QDate(1, 12, 31);
 }
 
 void TestDayCalendar::moves()
 {
     QFETCH(QDate, from);
-    QFETCH(QString, move);
+    QFETCH(Move, move);
     QFETCH(int, amount);
     QFETCH(QDate, expected);
     const DayCalendarModel model(from);
-    const QDate moved = move == "days"     ? model.movedByDays(amount)
-                        : move == "months" ? model.movedByMonths(amount)
-                        : move == "years"  ? model.movedByYears(amount)
-                        : move == "inYear" ? model.inYear(amount)
-                                           : model.inMonth(amount);
-    QCOMPARE(moved, expected);
+    QCOMPARE((model.*move)(amount), expected);
 }
 
 void TestDayCalendar::yearChoices_data()
@@ -217,6 +219,7 @@ void TestDayCalendar::writeCombinesLastWrittenParts()
     QFETCH(QDate, expected);
     QFETCH(bool, refused);
     ShownCalendar shown(today);
+    QVERIFY(shown.exposed());
     if (part == "year") shown.calendar.setYear(quint16(value));
     if (part == "month") shown.calendar.setMonth(quint16(value));
     if (part == "day") shown.calendar.setDay(quint16(value));
@@ -228,6 +231,7 @@ void TestDayCalendar::writeCombinesLastWrittenParts()
 void TestDayCalendar::writeIgnoresTheMonthOnShow()
 {
     ShownCalendar shown(QDate(2010, 3, 31));
+    QVERIFY(shown.exposed());
     QTest::keyClick(&shown.calendar, Qt::Key_PageUp);
     QCOMPARE(shown.date(), QDate(2010, 2, 28));
     shown.calendar.setDay(31);
@@ -244,6 +248,7 @@ void TestDayCalendar::writeIgnoresTheMonthOnShow()
 void TestDayCalendar::writingFiresNothing()
 {
     ShownCalendar shown(QDate(2010, 12, 31));
+    QVERIFY(shown.exposed());
     QSignalSpy days(&shown.calendar, &DayCalendar::daySelected);
     QSignalSpy months(&shown.calendar, &DayCalendar::monthChanged);
     QSignalSpy years(&shown.calendar, &DayCalendar::yearChanged);
@@ -273,6 +278,7 @@ void TestDayCalendar::dayClickSelectsOnRelease()
     QFETCH(QPoint, drift);
     QFETCH(bool, selects);
     ShownCalendar shown(QDate(2010, 3, 5));
+    QVERIFY(shown.exposed());
     const QPoint at = shown.calendar.dayRect(QDate(2010, 3, 17)).center();
     QTest::mousePress(&shown.calendar, Qt::LeftButton, {}, at);
     QCOMPARE(shown.date(), QDate(2010, 3, 17));
@@ -299,6 +305,7 @@ void TestDayCalendar::neighbouringDayTurnsTheMonthOnPress()
     QFETCH(QDate, clicked);
     QFETCH(QStringList, onPress);
     ShownCalendar shown(today);
+    QVERIFY(shown.exposed());
     const QPoint at = shown.calendar.dayRect(clicked).center();
     QTest::mousePress(&shown.calendar, Qt::LeftButton, {}, at);
     QCOMPARE(shown.log.events, onPress);
@@ -339,6 +346,7 @@ void TestDayCalendar::arrows()
     QFETCH(QDate, expected);
     QFETCH(QStringList, events);
     ShownCalendar shown(today);
+    QVERIFY(shown.exposed());
     shown.click(arrow);
     QCOMPARE(shown.date(), expected);
     QCOMPARE(shown.log.events, events);
@@ -377,6 +385,7 @@ void TestDayCalendar::keys()
     QFETCH(QDate, expected);
     QFETCH(QStringList, events);
     ShownCalendar shown(today);
+    QVERIFY(shown.exposed());
     QTest::keyClick(&shown.calendar, Qt::Key(key));
     QCOMPARE(shown.date(), expected);
     QCOMPARE(shown.log.events, events);
@@ -396,6 +405,7 @@ void TestDayCalendar::monthList()
     QFETCH(QString, chosen);
     QFETCH(QDate, expected);
     ShownCalendar shown(QDate(2010, 3, 5));
+    QVERIFY(shown.exposed());
     QMenu *list = shown.openList(Part::MonthName, "monthList");
     QVERIFY(list);
     QCOMPARE(entries(list),
@@ -423,6 +433,7 @@ void TestDayCalendar::yearList()
     QFETCH(QString, chosen);
     QFETCH(QDate, expected);
     ShownCalendar shown(today);
+    QVERIFY(shown.exposed());
     QMenu *list = shown.openList(Part::YearName, "yearList");
     QVERIFY(list);
     QCOMPARE(entries(list).size(), 10);
@@ -435,6 +446,7 @@ void TestDayCalendar::yearList()
 void TestDayCalendar::yearListStaysInRange()
 {
     ShownCalendar shown(QDate(9997, 3, 5));
+    QVERIFY(shown.exposed());
     QMenu *list = shown.openList(Part::YearName, "yearList");
     QVERIFY(list);
     QCOMPARE(entries(list), (QStringList{"9993", "9994", "9995", "9996", "9997", "9998", "9999"}));
@@ -451,6 +463,7 @@ void TestDayCalendar::inertParts()
 {
     QFETCH(QString, where);
     ShownCalendar shown(QDate(2010, 3, 5));
+    QVERIFY(shown.exposed());
     const DayCalendar &calendar = shown.calendar;
     const QPoint at =
         where == "bar"
@@ -467,6 +480,7 @@ void TestDayCalendar::inertParts()
 void TestDayCalendar::gridOutsideTheRangeIsBlank()
 {
     ShownCalendar shown(QDate(1, 1, 5));
+    QVERIFY(shown.exposed());
     const QRect firstCell = shown.calendar.dayRect(QDate(1, 1, 1));
     QTest::mouseClick(&shown.calendar, Qt::LeftButton, {}, firstCell.center() - QPoint(firstCell.width(), 0));
     QCOMPARE(shown.date(), QDate(1, 1, 5));
@@ -478,6 +492,7 @@ void TestDayCalendar::gridOutsideTheRangeIsBlank()
 void TestDayCalendar::selectedDayIsDrawnBlackWithAqua()
 {
     ShownCalendar shown(QDate(2010, 3, 17));
+    QVERIFY(shown.exposed());
     const QImage image = shown.calendar.grab().toImage();
     const auto colours = [&](const QDate &date) {
         QSet<QRgb> seen;
@@ -498,6 +513,7 @@ void TestDayCalendar::selectedDayIsDrawnBlackWithAqua()
 void TestDayCalendar::backgroundIsStretchedUnderEverything()
 {
     ShownCalendar shown(QDate(2010, 3, 5));
+    QVERIFY(shown.exposed());
     QImage picture(142, 91, QImage::Format_RGB32);
     picture.fill(QColor(200, 30, 40));
     shown.calendar.setBackground(picture);
