@@ -65,7 +65,10 @@ void Adjustor::setPosition(int position)
 {
     if (position < minimum_ || position > maximum_) return;
     position_ = position;
-    number_->setText(QString::number(position));
+    // Writing the same text again would drop a selection made with the keyboard (Ctrl+A, Shift+Home),
+    // whose modifier's release offers the text unchanged.
+    const QString shown = QString::number(position);
+    if (number_->text() != shown) number_->setText(shown);
     updateArrows();
     emit adjusted(position);
 }

@@ -47,6 +47,8 @@ private slots:
     void typedTextIsOfferedAtEachKeyRelease_data();
     void typedTextIsOfferedAtEachKeyRelease();
     void backspaceToEmptyOffersNothing();
+    void keyboardSelectionSurvivesAReleaseThatChangesNothing_data();
+    void keyboardSelectionSurvivesAReleaseThatChangesNothing();
     void arrowsEnabledOnlyWhereTheirStepStaysInRange_data();
     void arrowsEnabledOnlyWhereTheirStepStaysInRange();
     void arrowActsOnReleaseAndFocusesTheNumberBox();
@@ -98,6 +100,34 @@ void TestAdjustor::backspaceToEmptyOffersNothing()
     QCOMPARE(f.number->text(), QString());
     QCOMPARE(f.adjustor->position(), 20);
     QCOMPARE(spy.count(), 0);
+}
+
+void TestAdjustor::keyboardSelectionSurvivesAReleaseThatChangesNothing_data()
+{
+    QTest::addColumn<int>("modifierKey");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ctrl+A") << int(Qt::Key_Control) << int(Qt::Key_A);
+    QTest::newRow("Shift+Home") << int(Qt::Key_Shift) << int(Qt::Key_Home);
+}
+
+// The selection is made, the modifier let go, then the new size typed over it.
+void TestAdjustor::keyboardSelectionSurvivesAReleaseThatChangesNothing()
+{
+    QFETCH(int, modifierKey);
+    QFETCH(int, key);
+    const Qt::KeyboardModifiers held = modifierKey == Qt::Key_Control ? Qt::ControlModifier : Qt::ShiftModifier;
+    Fixture f(20);
+    QSignalSpy spy(f.adjustor, &Adjustor::adjusted);
+
+    QTest::keyPress(f.number, Qt::Key(modifierKey), held);
+    QTest::keyClick(f.number, Qt::Key(key), held);
+    QTest::keyRelease(f.number, Qt::Key(modifierKey), held);
+    QCOMPARE(f.number->selectedText(), QString("20"));
+    QTest::keyClicks(f.number, "33");
+
+    QCOMPARE(f.number->text(), QString("33"));
+    QCOMPARE(f.adjustor->position(), 33);
+    QCOMPARE(positions(spy).last(), 33);
 }
 
 void TestAdjustor::arrowsEnabledOnlyWhereTheirStepStaysInRange_data()
