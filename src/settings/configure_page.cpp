@@ -4,6 +4,7 @@
 #include "context/app_context.h"
 #include "dates/date_texts.h"
 #include "memo/memo_edit.h"
+#include "settings/reminder.h"
 #include "settings/reminder_calendar.h"
 #include "settings/typed_limit_edit.h"
 #include "widgets/adjustor.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-const QString kPlaceholder = QStringLiteral("Reminder Message");
 constexpr int kReminderTypedLimit = 46;
 
 const QColor kSilver(192, 192, 192);
@@ -172,7 +172,7 @@ void ConfigurePage::buildReminder()
 
     Reminder =
         placed(new TypedLimitEdit(kReminderTypedLimit, confpan), QStringLiteral("Reminder"), QRect(128, 402, 537, 31));
-    Reminder->setText(kPlaceholder);
+    Reminder->setText(reminderPlaceholder());
     Reminder->setToolTip(hintText({QStringLiteral("Type your Reminder"), QStringLiteral("Message here")}));
     Reminder->setFont(layoutFont(QStringLiteral("Arial Black"), 16));
     Reminder->setPalette(withColours(Reminder->palette(), {{QPalette::Base, Qt::white}, {QPalette::Text, Qt::black}}));
@@ -238,7 +238,7 @@ void ConfigurePage::zorrelClick()
 
 void ConfigurePage::ReminderClick()
 {
-    if (Reminder->text() == kPlaceholder) Reminder->clear();
+    if (Reminder->text() == reminderPlaceholder()) Reminder->clear();
 }
 
 void ConfigurePage::paintPreview()

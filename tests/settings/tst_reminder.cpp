@@ -25,6 +25,12 @@ void ReminderTest::announcedOnlyOnItsDayWithAMessage_data()
     QTest::newRow("its day, no message") << "05/03/2010"
                                          << "05/03/2010"
                                          << "" << false;
+    QTest::newRow("the placeholder is no message") << "05/03/2010"
+                                                   << "05/03/2010"
+                                                   << "Reminder Message" << false;
+    QTest::newRow("a message typed around it is") << "05/03/2010"
+                                                  << "05/03/2010"
+                                                  << "Reminder Message!" << true;
     QTest::newRow("no date") << "05/03/2010"
                              << ""
                              << "Party" << false;
