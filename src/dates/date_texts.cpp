@@ -9,7 +9,7 @@ QString number(int value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
-// One run of a picture letter: d and M give one or two digits, y two or four.
+// One run of a picture letter: d and M give one or two digits, y the year in full, four digits.
 QString fieldText(QChar letter, qsizetype length, const CalendarDate &date)
 {
     const int width = length >= 2 ? 2 : 1;
@@ -19,7 +19,7 @@ QString fieldText(QChar letter, qsizetype length, const CalendarDate &date)
     case 'M':
         return number(date.month, width);
     default:
-        return length <= 2 ? number(date.year % 100, 2) : number(date.year, 4);
+        return number(date.year, 4);
     }
 }
 

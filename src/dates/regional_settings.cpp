@@ -41,9 +41,10 @@ QString between(const QString &format, qsizetype from, qsizetype to)
     return text;
 }
 
+// The year is always taken in full: two digits cannot tell the centuries of years 1 to 9999 apart.
 QString pictureToken(const Field &field)
 {
-    if (field.letter == QLatin1Char('y')) return field.length <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+    if (field.letter == QLatin1Char('y')) return QStringLiteral("yyyy");
     return QString(qMin<qsizetype>(field.length, 2), field.letter);
 }
 

@@ -5,8 +5,8 @@
 #include <QString>
 
 struct RegionalSettings {
-    // Short date picture of the tokens d, dd, M, MM, yy, yyyy with "/" standing for the date separator,
-    // for example "dd/MM/yyyy" or "M/d/yy".
+    // Short date picture of the tokens d, dd, M, MM, yyyy with "/" standing for the date separator,
+    // for example "dd/MM/yyyy" or "M/d/yyyy". The year is written in full whatever its run of y.
     QString shortDatePicture = QStringLiteral("dd/MM/yyyy");
     QString dateSeparator = QStringLiteral("/");
     QString timeSeparator = QStringLiteral(":");

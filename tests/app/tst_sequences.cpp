@@ -21,6 +21,7 @@
 #include "widgets/speed_button.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -49,6 +50,7 @@ private slots:
     void pickedColoursAreStored_data();
     void pickedColoursAreStored();
     void titleClickDeletesALaterReminder();
+    void reminderStoredWithATwoDigitYearIsNotAnnounced();
 };
 
 void TestSequences::storeComesBackUnchanged()
@@ -284,6 +286,8 @@ void TestSequences::reminder_data()
     QTest::newRow("no date") << QByteArray("\r\nParty") << QString("Dovetide 1.5") << 0;
     QTest::newRow("another day") << QByteArray("06/03/2010\r\nParty") << QString("Dovetide 1.5") << 0;
     QTest::newRow("another date format") << QByteArray("3/5/2010\r\nParty") << QString("Dovetide 1.5") << 0;
+    // What a first run in an empty folder stores.
+    QTest::newRow("the placeholder") << QByteArray("05/03/2010\r\nReminder Message") << QString("Dovetide 1.5") << 0;
 }
 
 void TestSequences::reminder()
@@ -366,6 +370,21 @@ void TestSequences::titleClickDeletesALaterReminder()
     QVERIFY(form.Mountpanel->confpan->datehold->text().isEmpty());
     form.FormDestroy();
     QCOMPARE(fx.read("conf.txt"), QByteArray("255\r\n8388608\r\n\r\n\r\n12"));
+}
+
+// Dates were once written with the region's two-digit year; such a date no longer matches today's.
+void TestSequences::reminderStoredWithATwoDigitYearIsNotAnnounced()
+{
+    auto store = ordinaryStore();
+    store["conf.txt"] = "255\r\n0\r\n3/5/10\r\nParty\r\n10";
+    WindowFixture fx(store, QDateTime(QDate(2010, 3, 5), QTime(9, 30)), RegionalSettings::fromLocale(QLocale("en_US")));
+    TMemform &form = fx.build();
+    QVERIFY(fx.platform.boxes.isEmpty());
+    QCOMPARE(form.facade->cache->text(), QString("3/5/2010"));
+    QCOMPARE(form.facade->Grad->caption(), QString("Dovetide 1.5"));
+    QCOMPARE(fx.timesPlayed(Sound::Reminder), 0);
+    form.FormDestroy();
+    QVERIFY(fx.read("conf.txt").contains("\r\n3/5/10\r\nParty\r\n")); // kept until replaced or deleted
 }
 
 QTEST_MAIN(TestSequences)

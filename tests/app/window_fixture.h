@@ -18,8 +18,9 @@
 class WindowFixture {
 public:
     explicit WindowFixture(const std::map<QString, QByteArray> &files = {},
-                           const QDateTime &now = QDateTime(QDate(2010, 3, 5), QTime(9, 30, 0)))
-        : clock(now), previous_(QDir::currentPath())
+                           const QDateTime &now = QDateTime(QDate(2010, 3, 5), QTime(9, 30, 0)),
+                           const RegionalSettings &region = {})
+        : clock(now), regional(region), previous_(QDir::currentPath())
     {
         QDir::setCurrent(dir_.path());
         for (const auto &[name, bytes] : files)
@@ -61,7 +62,7 @@ public:
 
     RecordingPlatform platform;
     FixedClock clock;
-    Regional regional{RegionalSettings{}};
+    Regional regional;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<TMemform> form;
 

@@ -282,7 +282,14 @@ void TestCalendar::easter_data()
                           << "Easterday Falls on 23/04/2000";
     QTest::newRow("2010, M/d/yy region") << "2010"
                                          << "M/d/yy"
-                                         << "Easterday Falls on 4/4/10";
+                                         << "Easterday Falls on 4/4/2010";
+    // Two-digit years would give 4/7/01 for both.
+    QTest::newRow("1901, M/d/yy region") << "1901"
+                                         << "M/d/yy"
+                                         << "Easterday Falls on 4/7/1901";
+    QTest::newRow("3101, M/d/yy region") << "3101"
+                                         << "M/d/yy"
+                                         << "Easterday Falls on 4/7/3101";
 }
 
 void TestCalendar::easter()

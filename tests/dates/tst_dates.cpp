@@ -221,13 +221,13 @@ void TestDates::shortDateText_data()
     QTest::addColumn<QString>("text");
     const DateValue march5 = at(2010, 3, 5, 23, 59);
     QTest::newRow("DMY 4-digit") << region("dd/MM/yyyy", "/") << march5 << "05/03/2010";
-    QTest::newRow("MDY 2-digit") << region("M/d/yy", "/") << march5 << "3/5/10";
-    QTest::newRow("DMY dots") << region("dd/MM/yy", ".") << march5 << "05.03.10";
+    QTest::newRow("MDY, two y: the year in full") << region("M/d/yy", "/") << march5 << "3/5/2010";
+    QTest::newRow("DMY dots, two y") << region("dd/MM/yy", ".") << march5 << "05.03.2010";
     QTest::newRow("YMD dashes") << region("yyyy/MM/dd", "-") << march5 << "2010-03-05";
     QTest::newRow("no leading zeros") << region("d/M/yyyy", ".") << at(2010, 11, 25) << "25.11.2010";
     QTest::newRow("long separator") << region("yyyy/MM/dd.", ". ") << march5 << "2010. 03. 05.";
     QTest::newRow("year 33, four digits") << region("d/M/yyyy", "/") << at(33, 1, 2) << "2/1/0033";
-    QTest::newRow("year 2000, two digits") << region("dd/MM/yy", "/") << at(2000, 1, 2) << "02/01/00";
+    QTest::newRow("two y tell the centuries apart") << region("M/d/yy", "/") << at(3101, 4, 7) << "4/7/3101";
     QTest::newRow("quoted letters") << region("d/M/yyyy' d'", "-") << march5 << "5-3-2010 d";
 }
 
@@ -278,7 +278,7 @@ void TestDates::settingsFromLocale_data()
     QTest::addColumn<QString>("midnight");
     QTest::addColumn<QString>("decimal");
     QTest::newRow("en_US") << "en_US"
-                           << "3/5/10"
+                           << "3/5/2010"
                            << "1:04:05 PM"
                            << "12:30:00 AM"
                            << ".,";
@@ -288,7 +288,7 @@ void TestDates::settingsFromLocale_data()
                            << "00:30:00"
                            << ".,";
     QTest::newRow("de_DE") << "de_DE"
-                           << "05.03.10"
+                           << "05.03.2010"
                            << "13:04:05"
                            << "00:30:00"
                            << ",.";
@@ -303,7 +303,7 @@ void TestDates::settingsFromLocale_data()
                            << "0.30.00"
                            << ",\u00a0";
     QTest::newRow("ko_KR") << "ko_KR"
-                           << "10. 3. 5."
+                           << "2010. 3. 5."
                            << "\uc624\ud6c4 1:04:05"
                            << "\uc624\uc804 12:30:00"
                            << ".,";

@@ -263,7 +263,7 @@ void ConfigurePageTest::calendarClickPutsTheShortDateIntoTheDateBox_data()
                                 << "15/01/2011";
     QTest::newRow("M/d/yy with -") << "M/d/yy"
                                    << "-"
-                                   << "1-15-11";
+                                   << "1-15-2011";
 }
 
 void ConfigurePageTest::calendarClickPutsTheShortDateIntoTheDateBox()
