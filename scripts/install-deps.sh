@@ -10,6 +10,9 @@ packages=(
   xvfb xdotool x11-utils
   pulseaudio pulseaudio-utils
   clang-format python3 g++-mingw-w64-x86-64-posix
+  dbus at-spi2-core python3-pyatspi
+  weston qt6-wayland
+  desktop-file-utils appstream dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -47,6 +47,7 @@ PickList::PickList(const QString &name, const QString &fieldText, const QString 
     setAccessibleName(fieldText);
     setToolTip(hint);
     setEditable(true);
+    lineEdit()->setAccessibleName(fieldText);
     setInsertPolicy(NoInsert);
     // Qt would pick the item matching what was typed, through its completer or when editing ends.
     setCompleter(nullptr);

@@ -3,6 +3,7 @@
 #include "widgets/caption_bar.h"
 #include "widgets/day_calendar.h"
 #include "widgets/day_calendar_accessible.h"
+#include "widgets/fold_form.h"
 #include "widgets/grad_label.h"
 
 #include <QAccessibleWidget>
@@ -30,11 +31,24 @@ private:
     GradLabel *label() const { return static_cast<GradLabel *>(widget()); }
 };
 
+// The window is known by the caption its bar shows, as a window drawn by the system is.
+class FoldFormAccessible : public QAccessibleWidget {
+public:
+    explicit FoldFormAccessible(FoldForm *form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) return static_cast<FoldForm *>(widget())->caption();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType()) return nullptr;
     if (className == QLatin1String("DayCalendar")) return dayCalendarAccessible(static_cast<DayCalendar *>(object));
     if (className == QLatin1String("GradLabel")) return new TitleLabelAccessible(static_cast<GradLabel *>(object));
+    if (className == QLatin1String("FoldForm")) return new FoldFormAccessible(static_cast<FoldForm *>(object));
     if (className == QLatin1String("CaptionBar"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::TitleBar);
     return nullptr;

@@ -1,7 +1,9 @@
 #include "widgets/fold_form.h"
 
+#include "widgets/accessible_widgets.h"
 #include "widgets/caption_bar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -34,6 +36,7 @@ FoldForm::FoldForm(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint),
       captionBar_(new CaptionBar(this)), body_(new QWidget(this)), clientArea_(new QWidget(body_))
 {
+    installWidgetAccessibility();
     clientArea_->setObjectName(QStringLiteral("clientArea"));
     connect(captionBar_, &CaptionBar::captionDoubleClicked, this, &FoldForm::toggleFold);
     setClientSize(QSize(320, 240)); // until the owner gives its own
@@ -53,6 +56,8 @@ void FoldForm::setClientSize(QSize size)
 void FoldForm::setCaption(const QString &caption)
 {
     captionBar_->setCaption(caption);
+    QAccessibleEvent renamed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
 }
 
 QString FoldForm::caption() const

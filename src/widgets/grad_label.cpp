@@ -17,22 +17,33 @@ void GradLabel::setCaption(const QString &caption, bool alert)
 {
     caption_ = caption;
     alert_ = alert;
+    announced_ = false;
     setAccessibleName(caption);
     update();
-    if (alert && isVisible()) announce();
+    announceWhenSeen();
 }
 
-// A hidden label's alert is heard when its window shows it.
 void GradLabel::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (alert_) announce();
+    announceWhenSeen();
 }
 
-// Screen readers on the accessibility bus speak a notification as it comes into view; others take
-// the alert.
-void GradLabel::announce()
+// The window passes its activation down to its children as this event.
+bool GradLabel::event(QEvent *event)
 {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate) announceWhenSeen();
+    return handled;
+}
+
+// An alert is announced once, when the label is on show in the active window: a program's window is
+// shown before its link to the accessibility bus is made, and activated after. Screen readers on that
+// bus speak a notification as it comes into view; others take the alert.
+void GradLabel::announceWhenSeen()
+{
+    if (!alert_ || announced_ || !isVisible() || !isActiveWindow()) return;
+    announced_ = true;
     for (const QAccessible::Event type : {QAccessible::ObjectShow, QAccessible::Alert}) {
         QAccessibleEvent event(this, type);
         QAccessible::updateAccessibility(&event);

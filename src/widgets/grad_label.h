@@ -22,14 +22,16 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void announce();
+    void announceWhenSeen();
 
     QString caption_;
     QImage texture_;
     bool pressed_ = false;
     bool alert_ = false;
+    bool announced_ = false;
 };

@@ -3,7 +3,9 @@
 #   run_program.sh PROGRAM escape    ends it with Escape typed through the X server
 #   run_program.sh PROGRAM sigterm   asks the process to stop with SIGTERM
 #   run_program.sh PROGRAM dayclick  clicks a day in the calendar's middle row, then Escape
-# Exits 77 (skipped) when Xvfb or xdotool is missing. Xvfb and the program are always stopped.
+#   run_program.sh PROGRAM accessible  picks a day, types, and leaves only through the accessibility bus
+#   run_program.sh PROGRAM reminder    listens on that bus for today's reminder, then leaves
+# Exits 77 (skipped) when a tool is missing. Xvfb and the program are always stopped.
 set -uo pipefail
 
 program=$1
@@ -15,16 +17,30 @@ if [ -z "${DT_E2E_WATCHED:-}" ]; then
     DT_E2E_WATCHED=1 exec timeout --kill-after=10 "$limit" "$0" "$@"
 fi
 
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+needs() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+}
+needs Xvfb xdotool
+# A screen reader's view: a private session bus, on which the accessibility bus starts when asked.
+driver="$(dirname "$0")/drive_accessible.py"
+if [ "$scenario" = accessible ] || [ "$scenario" = reminder ]; then
+    needs dbus-run-session /usr/libexec/at-spi-bus-launcher
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
+    if [ -z "${DT_E2E_SESSION:-}" ]; then
+        DT_E2E_SESSION=1 exec dbus-run-session -- "$0" "$@"
+    fi
+fi
 
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+driver_pid=
 
 cleanup() {
     [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$driver_pid" ] && kill -KILL "$driver_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -36,6 +52,7 @@ fail() {
     echo "FAIL: $*"
     echo "--- program output"
     cat "$work/program.log" 2>/dev/null
+    [ -s "$work/driver.log" ] && echo "--- driver output" && cat "$work/driver.log"
     exit 1
 }
 
@@ -67,11 +84,34 @@ start_display() {
     done
     [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$(head -n1 "$work/display")"
+    # The accessibility bus and its registry start later, on demand; they synthesize keys on this display.
+    [ -n "${DT_E2E_SESSION:-}" ] && dbus-update-activation-environment DISPLAY
+}
+
+# The driver listens before the program starts, so it hears what the program says while starting.
+start_for_reader() {
+    /usr/bin/python3 "$driver" "$@" >"$work/driver.log" 2>&1 &
+    driver_pid=$!
+    for _ in $(seq 100); do
+        grep -q '^listening' "$work/driver.log" && break
+        sleep 0.1
+    done
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$program" \
+        >"$work/program.log" 2>&1 &
+    app_pid=$!
+    hand_focus
+    wait "$driver_pid" || fail "the driver failed"
+    driver_pid=
+    cat "$work/driver.log"
 }
 
 start_program() {
     QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
     app_pid=$!
+    hand_focus
+}
+
+hand_focus() {
     window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Dovetide$' | head -n1)
     [ -n "$window" ] || fail "no window named Dovetide appeared"
     # There is no window manager to give the focus: hand it over, so typed keys reach the window.
@@ -133,7 +173,10 @@ check_day_appended() {
 
 prepare_store
 start_display
-start_program
+case $scenario in
+accessible | reminder) ;;
+*) start_program ;;
+esac
 case $scenario in
 escape)
     xdotool key Escape
@@ -151,6 +194,21 @@ dayclick)
     wait_for_end
     [ "$work/store/personal.txt" -nt "$work/marker" ] || fail "personal.txt was not written"
     check_day_appended
+    ;;
+accessible)
+    start_for_reader day "Typed by ear"
+    wait_for_end
+    stamp=$(sed -n 's/^stamp //p' "$work/driver.log")
+    expected="$(cat "$work/expected/personal.txt")"$'\r\n'"${stamp% *}"$'\r\n'"${stamp#* }"$'\r\n'"Typed by ear"
+    [ "$(cat "$work/store/personal.txt")" = "$expected" ] ||
+        fail "personal.txt reads $(od -c "$work/store/personal.txt" | tail -n 8)"
+    ;;
+reminder)
+    # The C locale's region writes today's short date as d/MM/yyyy.
+    printf -- '-2147483643\r\n-2147483640\r\n%s\r\nCall the plumber\r\n12\r\nkept' "$(date +%-d/%m/%Y)" \
+        >"$work/store/conf.txt"
+    start_for_reader reminder "Call the plumber"
+    wait_for_end
     ;;
 *)
     echo "unknown scenario $scenario"
