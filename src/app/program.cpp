@@ -1,11 +1,13 @@
 #include "app/program.h"
 
 #include "app/memform.h"
+#include "base/app_title.h"
 #include "context/app_context.h"
 #include "dates/clock.h"
 #include "dates/regional.h"
 #include "platform/end_requests.h"
 #include "platform/qt_platform.h"
+#include "store/store_lock.h"
 #include "widgets/hint_style.h"
 
 #include <QApplication>
@@ -16,6 +18,12 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     QApplication::setStyle(new HintStyle);
 
     QtPlatform platform;
+    const StoreLock lock;
+    if (lock.heldElsewhere()) {
+        platform.errorBox(applicationTitle(), QStringLiteral("The diary in this folder is already open. This copy "
+                                                             "ends without reading or writing it."));
+        return 1;
+    }
     SystemClock clock;
     Regional regional;
     AppContext ctx(platform, clock, regional);

@@ -5,6 +5,11 @@
 #   run_program.sh PROGRAM dayclick  clicks a day in the calendar's middle row, then Escape
 #   run_program.sh PROGRAM accessible  picks a day, types, and leaves only through the accessibility bus
 #   run_program.sh PROGRAM reminder    listens on that bus for today's reminder, then leaves
+#   run_program.sh PROGRAM unusual   a store of NULs, lone CRs, long lines and such: Escape writes back
+#                                    every byte, the line breaks made CR LF
+#   run_program.sh PROGRAM second    a second copy in the same folder says so and ends, touching nothing
+#   run_program.sh PROGRAM crashed   a run killed with SIGKILL leaves its lock; the next run takes it over
+#   run_program.sh PROGRAM readonly  as an unprivileged user in a folder it may only read (needs root)
 # Exits 77 (skipped) when a tool is missing. Xvfb and the program are always stopped.
 set -uo pipefail
 
@@ -73,6 +78,34 @@ prepare_store() {
     touch -d '2001-01-01 00:00' ./*.txt "$work/marker"
 }
 
+# Contents no editor of the diary would write, and what the diary must write back for them: the same
+# bytes, only each line break made CR LF and a list's last line ended.
+prepare_unusual_store() {
+    mkdir "$work/store" "$work/expected"
+    python3 - "$work" <<'PY' || fail "could not prepare the store"
+import random, re, sys
+work = sys.argv[1]
+random.seed(20261221)
+noise = bytes(random.randrange(256) for _ in range(70000))
+files = {
+    "Jotter.txt": b"a\0b\rc\r\rno final break",
+    "phrase.txt": b"x\0y\rno\xa0break\xa0\r\n" + b"L" * 100000 + b"\n\n\0",
+    "times.txt": b"06.00\r\n\x81\x8d\x8f\x90\x9d",
+    "personal.txt": b"before\r\n" + bytes(4096) + b"after\r\n" + noise,
+    "business.txt": "\ufeffbus\r\nmemo".encode("utf-16-le"),
+    "conf.txt": b"255\r\n8388608\r\n" + b"D" * 40000 + b"\r\nLunch\0\xa0one\r12\r\nextra\r\n\r\nlast",
+}
+for name, data in files.items():
+    open(f"{work}/store/{name}", "wb").write(data)
+    lines = re.sub(b"\r\n|\r", b"\n", data)
+    if name in ("phrase.txt", "times.txt") and lines and not lines.endswith(b"\n"):
+        lines += b"\n"
+    open(f"{work}/expected/{name}", "wb").write(lines.replace(b"\n", b"\r\n"))
+PY
+    cd "$work/store" || exit 1
+    touch -d '2001-01-01 00:00' ./*.txt "$work/marker"
+}
+
 start_display() {
     exec {fd}>"$work/display"
     Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -105,14 +138,15 @@ start_for_reader() {
     cat "$work/driver.log"
 }
 
+# Starts the program (through the command in $as, if any) and waits for a window of its own.
 start_program() {
-    QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb ${as:-} "$program" >"$work/program.log" 2>&1 &
     app_pid=$!
     hand_focus
 }
 
 hand_focus() {
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Dovetide$' | head -n1)
+    window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Dovetide$' | head -n1)
     [ -n "$window" ] || fail "no window named Dovetide appeared"
     # There is no window manager to give the focus: hand it over, so typed keys reach the window.
     xdotool windowfocus --sync "$window" || fail "could not focus the window"
@@ -129,6 +163,20 @@ wait_for_end() {
     local status=$?
     app_pid=
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+check_untouched() {
+    local name
+    for name in Jotter.txt phrase.txt times.txt personal.txt business.txt conf.txt; do
+        [ "$work/store/$name" -nt "$work/marker" ] && fail "$name was written"
+        cmp -s "$work/store/$name" "$work/expected/$name" || fail "$name changed"
+    done
+}
+
+# The main window, not a message box: the box is far narrower than the diary's 680 pixels.
+check_main_window() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -ge 680 ] || fail "a box came up instead of the diary: $(cat "$work/program.log")"
 }
 
 check_written() {
@@ -171,7 +219,14 @@ check_day_appended() {
     done
 }
 
-prepare_store
+if [ "$scenario" = unusual ]; then prepare_unusual_store; else prepare_store; fi
+if [ "$scenario" = readonly ]; then
+    [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to run the diary as another user"; exit 77; }
+    chmod 755 "$work"
+    chmod 555 "$work/store"
+    chmod 644 "$work"/store/*.txt
+    as="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+fi
 start_display
 case $scenario in
 accessible | reminder) ;;
@@ -209,6 +264,47 @@ reminder)
         >"$work/store/conf.txt"
     start_for_reader reminder "Call the plumber"
     wait_for_end
+    ;;
+unusual)
+    check_main_window
+    xdotool key Escape
+    wait_for_end
+    check_written
+    ;;
+second)
+    first_pid=$app_pid
+    first_window=$window
+    start_program
+    check_untouched
+    [ -e .dovetide.lock ] || fail "the first copy holds no lock"
+    xdotool windowfocus --sync "$window" key Return
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$app_pid"
+    [ $? -eq 1 ] || fail "the second copy did not end with status 1"
+    check_untouched
+    app_pid=$first_pid
+    xdotool windowfocus --sync "$first_window" key Escape
+    wait_for_end
+    check_written
+    [ -e .dovetide.lock ] && fail "the lock outlived the run"
+    ;;
+crashed)
+    kill -KILL "$app_pid"
+    wait "$app_pid" 2>/dev/null
+    [ -e .dovetide.lock ] || fail "the killed run left no lock"
+    start_program
+    check_main_window
+    xdotool key Escape
+    wait_for_end
+    check_written
+    [ -e .dovetide.lock ] && fail "the lock outlived the run"
+    ;;
+readonly)
+    check_main_window
+    [ -e .dovetide.lock ] && fail "a lock was made in a folder the user may only read"
     ;;
 *)
     echo "unknown scenario $scenario"

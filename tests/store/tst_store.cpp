@@ -3,11 +3,13 @@
 #include "store/safe_file.h"
 #include "store/settings_lines.h"
 #include "store/store_ledger.h"
+#include "store/store_lock.h"
 #include "store/text_files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -208,6 +210,8 @@ private slots:
     void withSettingsLine_data();
     void withSettingsLine();
     void ledger();
+    void oneDiaryPerFolder();
+    void lockOfAnEndedRunIsTakenOver();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -1003,6 +1007,40 @@ void TestStore::ledger()
     ledger.markLineReached(9);
     for (int line = 0; line <= 6; ++line)
         QCOMPARE(ledger.lineReached(line), line == 2);
+}
+
+void TestStore::oneDiaryPerFolder()
+{
+    {
+        const StoreLock first;
+        QVERIFY(!first.heldElsewhere());
+        QVERIFY(QFileInfo::exists(StoreLock::fileName()));
+        const StoreLock second;
+        QVERIFY(second.heldElsewhere());
+        QVERIFY(QDir().mkpath(dir_->path() + "/other"));
+        QVERIFY(QDir::setCurrent(dir_->path() + "/other"));
+        const StoreLock elsewhere; // another folder is another diary
+        QVERIFY(!elsewhere.heldElsewhere());
+        QVERIFY(QDir::setCurrent(dir_->path()));
+    }
+    QVERIFY(!QFileInfo::exists(StoreLock::fileName()));
+    const StoreLock afterwards;
+    QVERIFY(!afterwards.heldElsewhere());
+}
+
+void TestStore::lockOfAnEndedRunIsTakenOver()
+{
+    QProcess ended;
+    ended.start("sleep", {"0.1"});
+    QVERIFY(ended.waitForStarted());
+    const QByteArray pid = QByteArray::number(ended.processId());
+    QVERIFY(ended.waitForFinished());
+    // As a run that was killed leaves it: its process id, its name, no host (this one).
+    putFile(StoreLock::fileName(), pid + "\ndovetide\n\n");
+    const StoreLock lock;
+    QVERIFY(!lock.heldElsewhere());
+    QCOMPARE(fileBytes(StoreLock::fileName()).split('\n').first(),
+             QByteArray::number(QCoreApplication::applicationPid()));
 }
 
 QTEST_GUILESS_MAIN(TestStore)

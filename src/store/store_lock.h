@@ -1,0 +1,23 @@
+#pragma once
+// One diary per store folder: a lock file beside the store files, held from before the store is read
+// until after it is written, so a second copy can never write over the first one's entries.
+
+#include <QLockFile>
+
+class StoreLock {
+public:
+    // The lock file's name in the store folder.
+    static QString fileName();
+
+    // Takes the lock in the working directory. A lock left by a run that ended without releasing it
+    // (its process is gone) is taken over.
+    StoreLock();
+
+    // True when another running diary holds the lock. A folder where no lock file can be made (one the
+    // user may only read) is no reason to refuse the diary: it then runs without the lock.
+    bool heldElsewhere() const { return heldElsewhere_; }
+
+private:
+    QLockFile lock_;
+    bool heldElsewhere_ = false;
+};
