@@ -57,10 +57,14 @@ char encodeOne(char16_t c)
     return b || c == 0 ? b : '?';
 }
 
-void encodeRun(const char16_t *in, char *out, qsizetype n)
+// A surrogate pair is one character, beyond the code page. Each half has written a "?" in its place;
+// the low halves' go from `from` on, so every pair gives one.
+char *joinPairs(const char16_t *text, qsizetype from, qsizetype n, char *out)
 {
-    for (qsizetype k = 0; k < n; ++k)
-        out[k] = encodeOne(in[k]);
+    char *to = out + from;
+    for (qsizetype k = from; k < n; ++k)
+        if (!(QChar::isLowSurrogate(text[k]) && k > 0 && QChar::isHighSurrogate(text[k - 1]))) *to++ = out[k];
+    return to;
 }
 
 } // namespace
@@ -97,6 +101,11 @@ char *encodeCodePageInto(QStringView text, char *out)
     const qsizetype n = text.size();
     const char16_t *in = text.utf16();
     qsizetype i = 0;
+    qsizetype firstLow = n; // where the first low surrogate half stands, if there is one
+    const auto encodeAt = [&](qsizetype k) {
+        out[k] = encodeOne(in[k]);
+        if (firstLow == n && QChar::isLowSurrogate(in[k])) firstLow = k;
+    };
 #ifdef __SSE2__
     const __m128i highByte = _mm_set1_epi16(short(0xFF00));
     const __m128i c1Mask = _mm_set1_epi16(short(0xFFE0));
@@ -114,13 +123,13 @@ char *encodeCodePageInto(QStringView text, char *out)
         // A euro sign or a dash now and then: only its own byte is looked up.
         for (unsigned odd = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(a), plain(b)))) & 0xFFFF; odd;
              odd &= odd - 1) {
-            const int k = std::countr_zero(odd);
-            out[i + k] = encodeOne(in[i + k]);
+            encodeAt(i + std::countr_zero(odd));
         }
     }
 #endif
-    encodeRun(in + i, out + i, n - i);
-    return out + n;
+    for (; i < n; ++i)
+        encodeAt(i);
+    return firstLow == n ? out + n : joinPairs(in, firstLow, n, out);
 }
 
 qsizetype wholeCharacterBytes(QByteArrayView bytes)

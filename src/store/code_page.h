@@ -7,7 +7,7 @@
 #include <QString>
 
 QString decodeCodePage(QByteArrayView bytes);
-// A character the code page cannot hold becomes "?".
+// A character the code page cannot hold becomes one "?", a surrogate pair included.
 QByteArray encodeCodePage(QStringView text);
 bool codePageHolds(QChar c);
 // The text as the code page would give it back: unholdable characters become "?".

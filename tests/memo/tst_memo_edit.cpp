@@ -402,8 +402,8 @@ void MemoEditTest::typedCharacter_data()
                                                 << "\u20AC";
     QTest::newRow("C1 control the code page lacks") << "\u0080"
                                                     << "?";
-    QTest::newRow("beyond the basic plane") << "\U0001F600"
-                                            << "??";
+    QTest::newRow("beyond the basic plane: one") << "\U0001F600"
+                                                 << "?";
     QTest::newRow("plain ASCII") << "a"
                                  << "a";
     QTest::newRow("NUL") << QString(QChar(0)) << "";
@@ -451,8 +451,8 @@ void MemoEditTest::composedCharacter()
 
 void MemoEditTest::pastedText()
 {
-    const QString copied = QStringLiteral("a\u0151b\u20ACc\r\nd\u2028e");
-    const QString kept = QStringLiteral("a?b\u20ACc\nd?e");
+    const QString copied = QStringLiteral("a\u0151b\u20ACc\r\nd\u2028e\U0001F600");
+    const QString kept = QStringLiteral("a?b\u20ACc\nd?e?");
     QGuiApplication::clipboard()->setText(copied);
 
     MemoEdit memo(QStringLiteral("persmemo"), nullptr);
@@ -460,12 +460,12 @@ void MemoEditTest::pastedText()
     QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(memo.memoText(), kept);
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("a\u0151b\u20ACc"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\u0151b\u20ACc\U0001F600"));
     QLineEdit field;
     keepToCodePage(&field);
     field.show();
     QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(field.text(), QStringLiteral("a?b\u20ACc"));
+    QCOMPARE(field.text(), QStringLiteral("a?b\u20ACc?"));
 }
 
 void MemoEditTest::shiftEnterStartsALine()
@@ -495,6 +495,9 @@ void MemoEditTest::noNulAndNoBreakComesIn_data()
         QTest::addRow("%s lines", way) << drop << "first part\nsecond part\r\nthird\rend"
                                        << "first part\nsecond part\nthird\nend"
                                        << "first part second part third end";
+        QTest::addRow("%s emoji", way) << drop << "x\U0001F600y"
+                                       << "x?y"
+                                       << "x?y";
         QTest::addRow("%s breaks only", way) << drop << "\r\n\n" + nul + "\r"
                                              << "\n\n\n"
                                              << "   ";

@@ -268,7 +268,12 @@ void TestStore::unholdableCharactersBecomeQuestionMarks_data()
     QTest::newRow("Latin-1 letters") << QString::fromUtf16(u"\u00e9\u00ff\u00a0") << QByteArray("\xe9\xff\xa0");
     QTest::newRow("C1 kept") << QString::fromUtf16(u"\u0081\u009d") << QByteArray("\x81\x9d");
     QTest::newRow("C1 not kept") << QString::fromUtf16(u"\u0080\u0085") << QByteArray("??");
-    QTest::newRow("beyond") << QString::fromUtf16(u"a\u0100\u4e2d\U0001F600b") << QByteArray("a????b");
+    QTest::newRow("beyond, a pair one character")
+        << QString::fromUtf16(u"a\u0100\u4e2d\U0001F600b") << QByteArray("a???b");
+    QTest::newRow("pair across a run of sixteen")
+        << QString(15, QLatin1Char('a')) + QString::fromUtf16(u"\U0001F600b") << QByteArray(15, 'a') + "?b";
+    QTest::newRow("lone halves each one") << QString::fromUtf16(u"\xdc00x\xd83d") << QByteArray("?x?");
+    QTest::newRow("low half before high") << QString::fromUtf16(u"\xde00\xd83d\xde00") << QByteArray("??");
     QTest::newRow("in a long run") << QString::fromUtf16(u"abcdefg\u4e2dhij\u20ac") << QByteArray("abcdefg?hij\x80");
 }
 
@@ -297,8 +302,9 @@ void TestStore::randomTextEncodes()
         for (QChar &c : text)
             c = random.bounded(8) == 0 ? awkward[random.bounded(awkward.size())] : QChar(random.bounded(0x20, 0x7F));
         QByteArray expected;
-        for (QChar c : text)
-            expected += oracle.toByte.value(c, '?');
+        for (qsizetype k = 0; k < text.size(); ++k)
+            if (!(k > 0 && text[k].isLowSurrogate() && text[k - 1].isHighSurrogate())) // a pair is one
+                expected += oracle.toByte.value(text[k], '?');
         QVERIFY2(encodeCodePage(text) == expected, "seed " + QByteArray::number(seed));
         for (QChar c : text)
             QCOMPARE(codePageHolds(c), oracle.toByte.contains(c));
@@ -346,7 +352,7 @@ void TestStore::writesMemo_data()
     QTest::newRow("empty lines") << "\n\nx\n\n" << QByteArray("\r\n\r\nx\r\n\r\n");
     QTest::newRow("code page") << QString::fromUtf16(u"\u20ac\n\u00f1\u4e2d") << QByteArray("\x80\r\n\xf1?");
     QTest::newRow("long, pairs everywhere")
-        << "a" + QString::fromUtf16(u"\U0001F600\n").repeated(200000) << "a" + QByteArray("??\r\n").repeated(200000);
+        << "a" + QString::fromUtf16(u"\U0001F600\n").repeated(200000) << "a" + QByteArray("?\r\n").repeated(200000);
 }
 
 void TestStore::writesMemo()
