@@ -1,8 +1,10 @@
 // The shut-down sequence: writes the controls back to the store. Each file is written on its own,
-// so one that cannot be written costs none of the others; every failure is reported.
+// so one that cannot be written costs none of the others; every failure is reported. Once every file
+// is written the journal goes; after a failure it stays, so the next start still has those changes.
 
 #include "app/memform.h"
 #include "app/memo_view.h"
+#include "app/window_settings.h"
 #include "base/guard.h"
 #include "calendar/calendar_view.h"
 #include "context/app_context.h"
@@ -23,15 +25,17 @@ void TMemform::FormDestroy()
     MemoView *memo = Mountpanel;
     ConfigurePage *configure = memo->confpan;
     const StoreLedger &ledger = ctx_.ledger;
-    const auto write = [&](StoreFile file, auto writer) {
+    bool allWritten = true;
+    const auto write = [&](StoreFile file, qint64 length, auto writer) {
         if (!ledger.mayWrite(file)) return;
-        guard(ctx_.platform, [&] { writer(storeFileName(file)); });
+        allWritten &= guard(ctx_.platform, [&] { ctx_.keeper.write(file, storeFileName(file), length, writer); });
     };
     const auto writeMemo = [&](StoreFile file, const MemoEdit *edit) {
-        write(file, [edit](const QString &name) { writeMemoFile(name, edit->memoText()); });
+        const QString text = edit->memoText();
+        write(file, text.size(), [&text](const QString &name) { writeMemoFile(name, text); });
     };
     const auto writeList = [&](StoreFile file, const QComboBox *list) {
-        write(file, [list](const QString &name) { writeListFile(name, items(list)); });
+        write(file, list->count(), [list](const QString &name) { writeListFile(name, items(list)); });
     };
 
     writeList(StoreFile::Phrase, memo->topmount->phrasecbo);
@@ -49,13 +53,18 @@ void TMemform::FormDestroy()
         if (ledger.lineReached(n) || !ledger.wasRead(StoreFile::Conf) || !held)
             settings = withSettingsLine(settings, n, text);
     };
-    setLine(1, QString::number(memo->persmemo->backgroundColour()), true);
-    setLine(2, QString::number(memo->persmemo->textColour()), true);
-    setLine(3, configure->datehold->text());
-    setLine(4, configure->Reminder->text());
-    setLine(5, QString::number(configure->udder->position()), true);
+    // Lines 3 and 4 are texts; the others are numbers.
+    const QStringList lines = settingsLinesOf(*memo);
+    for (int n = 1; n <= int(lines.size()); ++n)
+        setLine(n, lines[n - 1], n != 3 && n != 4);
     configure->secret->setMemoText(settings);
-    write(StoreFile::Conf, [&settings](const QString &name) { writeMemoFile(name, settings); });
+    write(StoreFile::Conf, settings.size(), [&settings](const QString &name) { writeMemoFile(name, settings); });
 
     writeMemo(StoreFile::Jotter, memo->jot);
+
+    if (allWritten)
+        ctx_.journal.remove();
+    else
+        ctx_.journal.sync();
+    ctx_.tellStoreNotices();
 }

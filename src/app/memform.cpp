@@ -87,6 +87,8 @@ TMemform::TMemform(AppContext &ctx) : ctx_(ctx)
     connectHandlers();
     qApp->installEventFilter(this);
     FormCreate();
+    recoverJournal();
+    recordChanges();
 }
 
 bool TMemform::memoViewShown() const

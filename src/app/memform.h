@@ -10,7 +10,12 @@
 
 class AppContext;
 class CalendarView;
+class MemoEdit;
 class MemoView;
+class QComboBox;
+struct JournalBase;
+struct JournalSegment;
+enum class StoreFile;
 
 class TMemform : public FoldForm {
     Q_OBJECT
@@ -57,6 +62,14 @@ private:
     QString buttonLetters() const; // of the speed buttons on show
     void pressSpeedButton(QChar letter);
     void applyTextSize(int points);
+
+    // The journal: taking up what a run that did not end normally left, and recording this run's changes.
+    void recoverJournal();
+    void recordChanges();
+    JournalBase baseOf(StoreFile file) const;
+    bool takeUp(StoreFile file, const JournalSegment &segment);
+    MemoEdit *memoOf(StoreFile file) const; // the memos, and the settings' holder
+    QComboBox *listOf(StoreFile file) const;
 
     AppContext &ctx_;
     DayNames daynames_;

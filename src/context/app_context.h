@@ -2,14 +2,16 @@
 // The shared services every view receives at construction: the platform layer, the sounds, the
 // clock, the regional settings, the window caption, the active page and the store's ledger.
 
+#include "base/app_title.h"
 #include "context/active_page.h"
 #include "context/caption.h"
 #include "context/sounds.h"
 #include "dates/clock.h"
 #include "dates/regional.h"
+#include "platform/platform.h"
+#include "store/journal.h"
+#include "store/store_keeper.h"
 #include "store/store_ledger.h"
-
-class Platform;
 
 class AppContext {
 public:
@@ -25,7 +27,15 @@ public:
     Caption caption{QStringLiteral("EasterDay Falls on")};
     ActivePage activePage;
     StoreLedger ledger;
+    Journal journal;
+    StoreKeeper keeper{ledger, journal, clock};
 
     void play(Sound sound) { sounds.play(sound); }
+    // What the store's keeper gathered for the user, in one box.
+    void tellStoreNotices()
+    {
+        const QStringList notices = keeper.takeNotices();
+        if (!notices.isEmpty()) platform.messageBox(applicationTitle(), notices.join(QLatin1String("\n\n")));
+    }
     const RegionalSettings &region() const { return regional.current(); }
 };

@@ -87,7 +87,12 @@ void StatPanel::printsClick()
     const auto page = textPageOnShow();
     if (!page) return;
     // A stored file this run never read keeps its contents; the editor shows it as stored.
-    if (ctx_.ledger.mayWrite(page->file)) writeMemoFile(page->fileName, page->memo->memoText());
+    if (ctx_.ledger.mayWrite(page->file)) {
+        const QString text = page->memo->memoText();
+        ctx_.keeper.write(page->file, page->fileName, text.size(),
+                          [&text](const QString &name) { writeMemoFile(name, text); });
+        ctx_.tellStoreNotices();
+    }
     // Where names differ in letter case, the editor must open the very file the store keeps.
     ctx_.platform.startProgram(Platform::Program::TextEditor, storePath(page->fileName));
 }

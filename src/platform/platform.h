@@ -13,6 +13,8 @@ public:
 
     // A modal box with the stop icon and one OK button.
     virtual void errorBox(const QString &title, const QString &text) = 0;
+    // A modal box with the information icon and one OK button.
+    virtual void messageBox(const QString &title, const QString &text) = 0;
     // The system's plain warning beep.
     virtual void beep() = 0;
     // Counted afresh on every call: devices come and go.

@@ -21,6 +21,12 @@ void QtPlatform::errorBox(const QString &title, const QString &text)
     box.exec();
 }
 
+void QtPlatform::messageBox(const QString &title, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
 void QtPlatform::beep()
 {
     QApplication::beep();

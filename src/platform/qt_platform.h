@@ -11,6 +11,7 @@ public:
     ~QtPlatform() override;
 
     void errorBox(const QString &title, const QString &text) override;
+    void messageBox(const QString &title, const QString &text) override;
     void beep() override;
     int audioOutputCount() override;
     void playWave(const QByteArray &waveImage) override;

@@ -24,6 +24,13 @@ QString storeFileName(StoreFile file)
 void StoreLedger::markRead(StoreFile file)
 {
     read_[std::size_t(file)] = true;
+    versions_[std::size_t(file)] = identityOf(storePath(storeFileName(file)));
+}
+
+void StoreLedger::markWritten(StoreFile file)
+{
+    written_[std::size_t(file)] = true;
+    versions_[std::size_t(file)] = identityOf(storePath(storeFileName(file)));
 }
 
 bool StoreLedger::wasRead(StoreFile file) const
@@ -33,7 +40,7 @@ bool StoreLedger::wasRead(StoreFile file) const
 
 bool StoreLedger::mayWrite(StoreFile file) const
 {
-    return wasRead(file) || !storeFileExists(storeFileName(file));
+    return wasRead(file) || written_[std::size_t(file)] || !storeFileExists(storeFileName(file));
 }
 
 void StoreLedger::markLineReached(int line)

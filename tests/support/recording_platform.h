@@ -18,6 +18,7 @@ public:
     };
 
     QList<Box> boxes;
+    QList<Box> messages;
     int beeps = 0;
     QList<QByteArray> played;
     QList<Start> started;
@@ -26,6 +27,7 @@ public:
     int clipboardClears = 0;
 
     void errorBox(const QString &title, const QString &text) override { boxes.append({title, text}); }
+    void messageBox(const QString &title, const QString &text) override { messages.append({title, text}); }
     void beep() override { ++beeps; }
     int audioOutputCount() override { return audioOutputs; }
     void playWave(const QByteArray &waveImage) override { played.append(waveImage); }
@@ -40,6 +42,7 @@ public:
     void clear()
     {
         boxes.clear();
+        messages.clear();
         beeps = 0;
         played.clear();
         started.clear();

@@ -1,0 +1,192 @@
+// After the start-up sequence: what a run that did not end normally left in its journal is taken up,
+// and this run's changes are recorded in the journal from then on.
+
+#include "app/memform.h"
+#include "app/memo_view.h"
+#include "app/window_settings.h"
+#include "base/app_title.h"
+#include "base/diary_error.h"
+#include "context/app_context.h"
+#include "memo/list_items.h"
+#include "memo/memo_edit.h"
+#include "memo/pick_list.h"
+#include "memo/top_bar.h"
+#include "settings/configure_page.h"
+#include "settings/typed_limit_edit.h"
+#include "store/journal_replay.h"
+#include "store/text_files.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+constexpr StoreFile kFiles[] = {StoreFile::Jotter,   StoreFile::Phrase,   StoreFile::Times,
+                                StoreFile::Personal, StoreFile::Business, StoreFile::Conf};
+
+QString whatHolds(StoreFile file)
+{
+    switch (file) {
+    case StoreFile::Jotter:
+        return QStringLiteral("the Jotter");
+    case StoreFile::Phrase:
+        return QStringLiteral("the phrase list");
+    case StoreFile::Times:
+        return QStringLiteral("the times list");
+    case StoreFile::Personal:
+        return QStringLiteral("the Personal memo");
+    case StoreFile::Business:
+        return QStringLiteral("the Business memo");
+    case StoreFile::Conf:
+        return QStringLiteral("the settings");
+    }
+    return {};
+}
+
+// "a", "a and b", "a, b and c"
+QString listed(const QStringList &names)
+{
+    if (names.size() < 2) return names.join(QString());
+    return names.first(names.size() - 1).join(QLatin1String(", ")) + QLatin1String(" and ") + names.last();
+}
+
+} // namespace
+
+MemoEdit *TMemform::memoOf(StoreFile file) const
+{
+    switch (file) {
+    case StoreFile::Jotter:
+        return Mountpanel->jot;
+    case StoreFile::Personal:
+        return Mountpanel->persmemo;
+    case StoreFile::Business:
+        return Mountpanel->busmemo;
+    case StoreFile::Conf:
+        return Mountpanel->confpan->secret;
+    default:
+        return nullptr;
+    }
+}
+
+QComboBox *TMemform::listOf(StoreFile file) const
+{
+    if (file == StoreFile::Phrase) return Mountpanel->topmount->phrasecbo;
+    if (file == StoreFile::Times) return Mountpanel->topmount->timescbo;
+    return nullptr;
+}
+
+// The version each file's content in the window builds on: as read, or, for a file not read, the
+// layout's content over whatever is on disk now.
+JournalBase TMemform::baseOf(StoreFile file) const
+{
+    const StoreLedger &ledger = ctx_.ledger;
+    const bool read = ledger.wasRead(file);
+    const FileIdentity identity = read ? *ledger.knownVersion(file) : identityOf(storePath(storeFileName(file)));
+    const QComboBox *list = listOf(file);
+    return {file, read, identity, list ? list->count() : memoOf(file)->memoText().size()};
+}
+
+bool TMemform::takeUp(StoreFile file, const JournalSegment &segment)
+{
+    MemoView *memo = Mountpanel;
+    try {
+        if (file == StoreFile::Conf) {
+            if (segment.lines) applySettingsLines(*memo, *segment.lines);
+        } else if (QComboBox *list = listOf(file)) {
+            if (segment.lines) replaceItems(list, *segment.lines);
+        } else {
+            const std::optional<QString> text = applyEdits(memoOf(file)->memoText(), segment.edits);
+            if (!text) return false;
+            memoOf(file)->setMemoText(*text);
+        }
+    } catch (const DiaryError &) {
+        return false;
+    }
+    return true;
+}
+
+void TMemform::recoverJournal()
+{
+    Journal &journal = ctx_.journal;
+    QList<JournalBase> bases;
+    for (StoreFile file : kFiles)
+        bases.append(baseOf(file));
+    journal.begin(bases);
+
+    std::optional<LeftJournal> left = readLeftJournal(journal.path());
+    if (!left) return;
+    if (left->parsed.blank) { // killed before its first record was written: nothing to take back
+        QFile::remove(journal.path());
+        return;
+    }
+    QStringList recovered;
+    QStringList lost;
+    QList<StoreFile> rebased;
+    for (StoreFile file : kFiles) {
+        const JournalSegment &segment = (*left)[file];
+        const JournalBase &now = bases[int(file)];
+        // Never onto another text: the file must be the version the records build on, and be one the
+        // shut-down may write.
+        const bool matches = left->parsed.ours && segment.base && ctx_.ledger.mayWrite(file) &&
+                             segment.base->read == now.read && segment.base->identity == now.identity &&
+                             segment.base->length == now.length;
+        const bool taken = matches && (!segment.holdsChanges() || takeUp(file, segment));
+        if (taken && segment.holdsChanges()) recovered.append(whatHolds(file));
+        if (!taken && segment.holdsChanges()) lost.append(whatHolds(file));
+        if (!taken) rebased.append(file);
+    }
+
+    QStringList message;
+    if (!recovered.isEmpty()) message << QStringLiteral("What was typed is back in %1.").arg(listed(recovered));
+    if (left->parsed.cut)
+        message << QStringLiteral("The journal's last record was cut short, so the last moment before the end "
+                                  "may be missing.");
+    if (!lost.isEmpty() || !left->parsed.ours) {
+        const QString kept =
+            QLatin1String(kJournalName) + ctx_.clock.now().toString(QStringLiteral(" (yyyy-MM-dd HH.mm.ss)"));
+        const bool aside = QFile::copy(journal.path(), kept);
+        const QString what = lost.isEmpty() ? QStringLiteral("A journal the diary could not read was found")
+                                            : QStringLiteral("What was typed in %1 could not be taken back, as its "
+                                                             "file changed since or was not read")
+                                                  .arg(listed(lost));
+        message << (aside ? QStringLiteral("%1; the journal is kept as \"%2\".").arg(what, kept)
+                          : QStringLiteral("%1, and the journal could not be kept aside.").arg(what));
+    }
+    if (left->parsed.ours) {
+        journal.resume(left->parsed.wholeEnd, rebased);
+    } else {
+        QFile::remove(journal.path());
+    }
+    if (message.isEmpty()) return;
+    message.prepend(QStringLiteral("The diary did not end normally last time."));
+    ctx_.platform.messageBox(applicationTitle(), message.join(QLatin1Char(' ')));
+}
+
+void TMemform::recordChanges()
+{
+    Journal &journal = ctx_.journal;
+    for (StoreFile file : {StoreFile::Jotter, StoreFile::Personal, StoreFile::Business})
+        connect(memoOf(file), &MemoEdit::memoEdited, this,
+                [&journal, file](qsizetype position, qsizetype removed, const QString &added) {
+                    journal.recordEdit(file, position, removed, added);
+                });
+    for (StoreFile file : {StoreFile::Phrase, StoreFile::Times}) {
+        QComboBox *list = listOf(file);
+        journal.watchLines(file, [list] { return items(list); });
+        const auto changed = [&journal, file] { journal.linesChanged(file); };
+        QAbstractItemModel *model = list->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(model, &QAbstractItemModel::dataChanged, this, changed);
+        connect(model, &QAbstractItemModel::modelReset, this, changed);
+    }
+    journal.watchLines(StoreFile::Conf, [this] { return settingsLinesOf(*Mountpanel); });
+    const auto settingsChanged = [&journal] { journal.linesChanged(StoreFile::Conf); };
+    ConfigurePage *configure = Mountpanel->confpan;
+    connect(configure, &ConfigurePage::backgroundChosen, this, settingsChanged);
+    connect(configure, &ConfigurePage::textColourChosen, this, settingsChanged);
+    connect(configure, &ConfigurePage::textSizeAdjusted, this, settingsChanged);
+    connect(configure->datehold, &QLineEdit::textChanged, this, settingsChanged);
+    connect(configure->Reminder, &QLineEdit::textChanged, this, settingsChanged);
+}

@@ -1,0 +1,40 @@
+#include "store/daily_backup.h"
+
+#include "base/diary_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+} // namespace
+
+void keepDailyBackup(const QString &path, const QString &name, QDate today)
+{
+    if (!QFileInfo(path).isFile()) return;
+    const QString day = QLatin1String(kBackupFolder) + QLatin1Char('/') + today.toString(kDateFormat);
+    const QString copy = day + QLatin1Char('/') + name;
+    if (QFileInfo::exists(copy)) return;
+    const bool newDay = !QFileInfo::exists(day);
+    if (!QDir().mkpath(day)) throw DiaryError(QStringLiteral("cannot make the folder %1").arg(day));
+    // QFile::copy goes through a temporary and a rename, so a copy cut short is never taken for the day's.
+    QFile source(path);
+    if (!source.copy(copy)) throw DiaryError(source.errorString());
+    if (newDay) removeOldBackups(today);
+}
+
+void removeOldBackups(QDate today)
+{
+    static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    const QDir folder{QLatin1String(kBackupFolder)};
+    const QDate oldestKept = today.addDays(1 - kBackupDays);
+    for (const QString &entry : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QDate date = QDate::fromString(entry, kDateFormat);
+        if (dated.match(entry).hasMatch() && date.isValid() && date < oldestKept)
+            QDir(folder.filePath(entry)).removeRecursively();
+    }
+}

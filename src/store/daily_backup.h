@@ -1,0 +1,16 @@
+#pragma once
+// Yesterday's diary can be had back: before the day's first write of a store file, the version it
+// replaces is copied to .dovetide-backup/YYYY-MM-DD/ beside the store. The last seven days are kept;
+// older day folders go when a new one is made.
+
+#include <QDate>
+#include <QString>
+
+inline constexpr char kBackupFolder[] = ".dovetide-backup";
+inline constexpr int kBackupDays = 7;
+
+// Copies the file at path, the store file called name, unless today's folder holds it already (or
+// there is no such file). Raises DiaryError with the reason when the copy cannot be made.
+void keepDailyBackup(const QString &path, const QString &name, QDate today);
+// Removes the day folders dated before the last kBackupDays days, and nothing else.
+void removeOldBackups(QDate today);

@@ -1,0 +1,128 @@
+#include "store/journal.h"
+
+namespace {
+
+// Often enough that a kill loses at most this and the write's own time; seldom enough that the disk
+// is synced at most once a second.
+constexpr int kFlushMilliseconds = 1000;
+
+} // namespace
+
+Journal::Journal(const QString &path) : path_(path), writer_(path)
+{
+    for (std::size_t i = 0; i < bases_.size(); ++i)
+        bases_[i].file = StoreFile(i);
+    timer_.setSingleShot(true);
+    timer_.setInterval(kFlushMilliseconds);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { flush(); });
+}
+
+void Journal::begin(const QList<JournalBase> &bases)
+{
+    for (const JournalBase &base : bases)
+        bases_[std::size_t(base.file)] = base;
+}
+
+void Journal::resume(qint64 keep, const QList<StoreFile> &rebased)
+{
+    writer_.resume(keep);
+    open_ = true;
+    for (StoreFile file : rebased)
+        appendRecord(records_, bases_[std::size_t(file)]);
+    if (!records_.isEmpty()) flush();
+}
+
+void Journal::recordEdit(StoreFile file, qsizetype position, qsizetype removed, const QString &added)
+{
+    changed_[std::size_t(file)] = true;
+    arm();
+    if (pending_ && pending_->file == file) {
+        JournalEdit &p = *pending_;
+        const qsizetype end = p.position + p.added.size();
+        if (removed == 0 && position == end) { // typing on
+            p.added += added;
+            return;
+        }
+        if (added.isEmpty() && removed <= p.added.size() && position + removed == end) { // backspace over it
+            p.added.chop(removed);
+            return;
+        }
+    }
+    takePending();
+    pending_ = JournalEdit{file, position, removed, added};
+}
+
+void Journal::watchLines(StoreFile file, std::function<QStringList()> source)
+{
+    sources_[std::size_t(file)] = std::move(source);
+}
+
+void Journal::linesChanged(StoreFile file)
+{
+    changed_[std::size_t(file)] = true;
+    linesDirty_[std::size_t(file)] = true;
+    arm();
+}
+
+void Journal::stored(const JournalBase &base)
+{
+    // What was recorded before belongs before the new base.
+    flush();
+    const auto i = std::size_t(base.file);
+    changed_[i] = false;
+    bases_[i] = base;
+    if (open_) {
+        appendRecord(records_, base);
+        arm();
+    }
+}
+
+void Journal::remove()
+{
+    timer_.stop();
+    pending_.reset();
+    records_.clear();
+    linesDirty_ = {};
+    if (open_) writer_.remove();
+    open_ = false;
+}
+
+void Journal::sync()
+{
+    flush();
+    writer_.wait();
+}
+
+void Journal::arm()
+{
+    if (!timer_.isActive()) timer_.start();
+}
+
+void Journal::takePending()
+{
+    if (!pending_) return;
+    appendRecord(records_, *pending_);
+    pending_.reset();
+}
+
+void Journal::flush()
+{
+    timer_.stop();
+    takePending();
+    for (std::size_t i = 0; i < linesDirty_.size(); ++i) {
+        if (!linesDirty_[i] || !sources_[i]) continue;
+        linesDirty_[i] = false;
+        appendRecord(records_, JournalLines{StoreFile(i), sources_[i]()});
+    }
+    if (records_.isEmpty()) return;
+    if (!open_) {
+        QByteArray start = journalHeader();
+        for (const JournalBase &base : bases_)
+            appendRecord(start, base);
+        records_.prepend(start);
+        writer_.create(std::exchange(records_, {}));
+        open_ = true;
+        return;
+    }
+    writer_.append(std::exchange(records_, {}));
+}

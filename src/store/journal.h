@@ -1,0 +1,59 @@
+#pragma once
+// The recovery journal of a running diary: every change that the shut-down would write is recorded
+// in the hidden file .dovetide-journal in the store's folder, so a run that is killed loses at most
+// the last second or two of typing. Records (journal_format.h) are gathered on the user-interface
+// thread, consecutive typing into one record, and handed once a second to the writer's own thread.
+// The file is made with the first change; once the store is written it is removed.
+
+#include "store/journal_format.h"
+#include "store/journal_writer.h"
+
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+inline constexpr char kJournalName[] = ".dovetide-journal";
+
+class Journal {
+public:
+    explicit Journal(const QString &path = QLatin1String(kJournalName));
+
+    // The versions of the six files that the changes build on, as the start-up left them.
+    void begin(const QList<JournalBase> &bases);
+    // Goes on with the journal a crashed run left, whole up to keep; files whose records were not
+    // taken up start again from their base given to begin().
+    void resume(qint64 keep, const QList<StoreFile> &rebased);
+
+    // A memo's text: at position, removed characters replaced by added.
+    void recordEdit(StoreFile file, qsizetype position, qsizetype removed, const QString &added);
+    // A list or the settings lines: source gives their state when the journal is next written.
+    void watchLines(StoreFile file, std::function<QStringList()> source);
+    void linesChanged(StoreFile file);
+    // The diary wrote the file: what was recorded for it so far is in it.
+    void stored(const JournalBase &base);
+    bool changedSinceStored(StoreFile file) const { return changed_[std::size_t(file)]; }
+
+    // The store is written: the journal is no longer needed. A later change starts a new one.
+    void remove();
+    // Everything recorded so far on disk now (the shut-down's fallback, tests and benchmarks).
+    void sync();
+    const QString &path() const { return path_; }
+
+private:
+    void arm();
+    void takePending();
+    void flush();
+
+    QString path_;
+    JournalWriter writer_;
+    QTimer timer_;
+    bool open_ = false;
+    std::array<JournalBase, 6> bases_{};
+    std::array<std::function<QStringList()>, 6> sources_{};
+    std::array<bool, 6> linesDirty_{};
+    std::array<bool, 6> changed_{};
+    std::optional<JournalEdit> pending_;
+    QByteArray records_;
+};

@@ -1,0 +1,186 @@
+#include "store/journal_format.h"
+
+#include <QtEndian>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+constexpr char kHeader[] = "DTJRNL1\n";
+constexpr qsizetype kHeaderSize = sizeof kHeader - 1;
+constexpr int kFileCount = 6;
+
+constexpr std::array<quint32, 256> kCrcTable = [] {
+    std::array<quint32, 256> table{};
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 c = i;
+        for (int k = 0; k < 8; ++k)
+            c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}();
+
+quint32 crc32(QByteArrayView bytes)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const char b : bytes)
+        c = kCrcTable[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+template <typename T> void put(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+void putText(QByteArray &out, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    put(out, quint32(utf8.size()));
+    out.append(utf8);
+}
+
+void putBody(QByteArray &out, const JournalBase &base)
+{
+    out.append('B');
+    out.append(char(base.file));
+    out.append(char(base.read));
+    out.append(char(base.identity.exists));
+    put(out, base.identity.size);
+    put(out, base.identity.modified);
+    put(out, base.identity.node);
+    put(out, base.length);
+}
+
+void putBody(QByteArray &out, const JournalEdit &edit)
+{
+    out.append('E');
+    out.append(char(edit.file));
+    put(out, edit.position);
+    put(out, edit.removed);
+    putText(out, edit.added);
+}
+
+void putBody(QByteArray &out, const JournalLines &lines)
+{
+    out.append('L');
+    out.append(char(lines.file));
+    put(out, quint32(lines.lines.size()));
+    for (const QString &line : lines.lines)
+        putText(out, line);
+}
+
+// Takes fields off the front of a record's body; any field past its end makes the body bad.
+class BodyReader {
+public:
+    explicit BodyReader(QByteArrayView body) : rest_(body) {}
+
+    template <typename T> T take()
+    {
+        if (rest_.size() < qsizetype(sizeof(T))) {
+            bad_ = true;
+            return T{};
+        }
+        const T value = qFromLittleEndian<T>(rest_.data());
+        rest_ = rest_.sliced(sizeof(T));
+        return value;
+    }
+    QString takeText()
+    {
+        const quint32 size = take<quint32>();
+        if (bad_ || rest_.size() < qsizetype(size)) {
+            bad_ = true;
+            return {};
+        }
+        const QString text = QString::fromUtf8(rest_.first(size));
+        rest_ = rest_.sliced(size);
+        return text;
+    }
+    bool whole() const { return !bad_ && rest_.isEmpty(); }
+
+private:
+    QByteArrayView rest_;
+    bool bad_ = false;
+};
+
+std::optional<JournalRecord> readBody(QByteArrayView body)
+{
+    BodyReader in(body);
+    const char kind = char(in.take<quint8>());
+    const quint8 fileIndex = in.take<quint8>();
+    if (fileIndex >= kFileCount) return std::nullopt;
+    const auto file = StoreFile(fileIndex);
+    JournalRecord record;
+    if (kind == 'B') {
+        JournalBase base{file, false, {}, 0};
+        base.read = in.take<quint8>() != 0;
+        base.identity.exists = in.take<quint8>() != 0;
+        base.identity.size = in.take<qint64>();
+        base.identity.modified = in.take<qint64>();
+        base.identity.node = in.take<quint64>();
+        base.length = in.take<qint64>();
+        record = base;
+    } else if (kind == 'E') {
+        JournalEdit edit{file, 0, 0, {}};
+        edit.position = in.take<qint64>();
+        edit.removed = in.take<qint64>();
+        edit.added = in.takeText();
+        record = edit;
+    } else if (kind == 'L') {
+        JournalLines lines{file, {}};
+        const quint32 count = in.take<quint32>();
+        // Each line takes four bytes at least: a count beyond the body is a bad body, not a huge list.
+        if (qsizetype(count) > body.size() / 4) return std::nullopt;
+        for (quint32 i = 0; i < count; ++i)
+            lines.lines.append(in.takeText());
+        record = lines;
+    } else {
+        return std::nullopt;
+    }
+    if (!in.whole()) return std::nullopt;
+    return record;
+}
+
+} // namespace
+
+QByteArray journalHeader()
+{
+    return QByteArray(kHeader, kHeaderSize);
+}
+
+void appendRecord(QByteArray &out, const JournalRecord &record)
+{
+    const qsizetype start = out.size();
+    put(out, quint32(0));
+    std::visit([&out](const auto &r) { putBody(out, r); }, record);
+    qToLittleEndian(quint32(out.size() - start - 4), out.data() + start);
+    put(out, crc32(QByteArrayView(out).sliced(start)));
+}
+
+ParsedJournal parseJournal(QByteArrayView bytes)
+{
+    ParsedJournal journal;
+    journal.blank = bytes.size() < kHeaderSize && QByteArrayView(kHeader, kHeaderSize).startsWith(bytes);
+    if (!bytes.startsWith(QByteArrayView(kHeader, kHeaderSize))) return journal;
+    journal.ours = true;
+    qsizetype at = kHeaderSize;
+    journal.wholeEnd = at;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 8) break;
+        const quint32 n = qFromLittleEndian<quint32>(bytes.data() + at);
+        if (qsizetype(n) > bytes.size() - at - 8) break;
+        const QByteArrayView framed = bytes.sliced(at, 4 + n);
+        if (qFromLittleEndian<quint32>(bytes.data() + at + 4 + n) != crc32(framed)) break;
+        const auto record = readBody(framed.sliced(4));
+        if (!record) break;
+        journal.records.append(*record);
+        at += 8 + n;
+        journal.wholeEnd = at;
+    }
+    journal.cut = journal.wholeEnd < bytes.size();
+    return journal;
+}

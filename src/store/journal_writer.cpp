@@ -1,0 +1,115 @@
+#include "store/journal_writer.h"
+
+#include <QFile>
+
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Data that reached the system survives the program's own crash; the sync is for a power cut.
+void syncData(QFile &file)
+{
+    file.flush();
+#ifdef Q_OS_UNIX
+    ::fdatasync(file.handle());
+#endif
+}
+
+} // namespace
+
+JournalWriter::JournalWriter(QString path) : path_(std::move(path)) {}
+
+JournalWriter::~JournalWriter()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+}
+
+void JournalWriter::create(QByteArray bytes)
+{
+    give({Kind::Create, std::move(bytes)});
+}
+
+void JournalWriter::resume(qint64 keep)
+{
+    give({Kind::Resume, {}, keep});
+}
+
+void JournalWriter::append(QByteArray bytes)
+{
+    give({Kind::Append, std::move(bytes)});
+}
+
+void JournalWriter::remove()
+{
+    give({Kind::Remove, {}});
+    wait();
+}
+
+void JournalWriter::wait()
+{
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+void JournalWriter::give(Job job)
+{
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        // The thread starts with the first job, so a run that changes nothing costs nothing.
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+}
+
+void JournalWriter::run()
+{
+    std::optional<QFile> file;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return; // stopping, and nothing left to do
+        std::deque<Job> batch;
+        batch.swap(jobs_);
+        busy_ = true;
+        lock.unlock();
+        bool written = false;
+        for (Job &job : batch) {
+            switch (job.kind) {
+            case Kind::Create:
+                file.emplace(path_);
+                if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) file.reset();
+                break;
+            case Kind::Resume:
+                file.emplace(path_);
+                if (file->open(QIODevice::ReadWrite) && file->resize(job.keep) && file->seek(job.keep)) break;
+                file.reset();
+                continue;
+            case Kind::Append:
+                break;
+            case Kind::Remove:
+                file.reset();
+                QFile::remove(path_);
+                written = false;
+                continue;
+            }
+            if (file && !job.bytes.isEmpty()) {
+                file->write(job.bytes);
+                written = true;
+            }
+        }
+        if (file && written) syncData(*file);
+        lock.lock();
+        busy_ = false;
+        done_.notify_all();
+    }
+}

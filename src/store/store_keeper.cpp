@@ -1,0 +1,60 @@
+#include "store/store_keeper.h"
+
+#include "base/diary_error.h"
+#include "dates/clock.h"
+#include "store/daily_backup.h"
+#include "store/text_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString datedName(const QString &name, const QString &what, const QDateTime &when)
+{
+    const QFileInfo info(name);
+    const QString stem = QStringLiteral("%1 (%2 %3")
+                             .arg(info.completeBaseName(), what, when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString candidate = stem + QLatin1Char(')') + suffix;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = QStringLiteral("%1 %2)%3").arg(stem).arg(n).arg(suffix);
+    return candidate;
+}
+
+bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
+                        const std::function<void(const QString &)> &writeFile)
+{
+    const QString path = storePath(name);
+    const FileIdentity onDisk = identityOf(path);
+    const std::optional<FileIdentity> known = ledger_.knownVersion(file);
+    const auto i = std::size_t(file);
+    // Only a plain file is another version; whatever else stands there makes the write fail anyway.
+    if (known && onDisk.exists && onDisk != *known && QFileInfo(path).isFile()) {
+        if (writtenByDiary_[i] && !journal_.changedSinceStored(file)) {
+            notices_.append(QStringLiteral("%1 was changed outside the diary after the diary wrote it, and the "
+                                           "diary's text did not change since: the file keeps that version.")
+                                .arg(name));
+            return false;
+        }
+        const QString kept = datedName(name, QStringLiteral("changed outside"), clock_.now());
+        QFile other(path);
+        if (!other.copy(kept))
+            throw DiaryError(QStringLiteral("%1 was changed outside the diary and cannot be kept beside it (%2), "
+                                            "so it was not written")
+                                 .arg(name, other.errorString()));
+        notices_.append(QStringLiteral("%1 was changed outside the diary while it ran: that version is kept as "
+                                       "\"%2\", and %1 holds the diary's text.")
+                            .arg(name, kept));
+    }
+    try {
+        keepDailyBackup(path, name, clock_.now().date());
+    } catch (const DiaryError &e) {
+        notices_.append(QStringLiteral("The day's backup of %1 could not be kept in %2 (%3); %1 was written all "
+                                       "the same.")
+                            .arg(name, QLatin1String(kBackupFolder), e.message()));
+    }
+    writeFile(name);
+    ledger_.markWritten(file);
+    writtenByDiary_[i] = true;
+    journal_.stored({file, true, *ledger_.knownVersion(file), length});
+    return true;
+}

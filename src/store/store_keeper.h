@@ -1,0 +1,42 @@
+#pragma once
+// Every write of a store file by the diary, Print's and the shut-down's, goes through write(). Before
+// it: a version that someone else put on disk since the diary last read or wrote the file is kept
+// beside it under a dated name, and the day's first write keeps the version it replaces in the
+// backup folder. After it: the ledger and the journal learn the new version. What the user should
+// know is gathered as notices.
+
+#include "store/journal.h"
+#include "store/store_ledger.h"
+
+#include <functional>
+
+class Clock;
+
+class StoreKeeper {
+public:
+    StoreKeeper(StoreLedger &ledger, Journal &journal, const Clock &clock)
+        : ledger_(ledger), journal_(journal), clock_(clock)
+    {
+    }
+
+    // writeFile writes the file under name (the store's name for it, or one that differs only in
+    // letter case); length is the text's length in the diary (characters, or list items). Returns false when the file
+    // was left as it is: a memo printed and not changed in the diary since, whose file the editor changed, keeps the
+    // editor's version. Raises DiaryError when the other version cannot be kept or the write fails.
+    bool write(StoreFile file, const QString &name, qint64 length,
+               const std::function<void(const QString &)> &writeFile);
+
+    // The notices gathered since the last call, each a sentence.
+    QStringList takeNotices() { return std::exchange(notices_, {}); }
+
+private:
+    StoreLedger &ledger_;
+    Journal &journal_;
+    const Clock &clock_;
+    std::array<bool, 6> writtenByDiary_{};
+    QStringList notices_;
+};
+
+// The name beside a store file for another version of it: "personal (changed outside 2026-12-21
+// 09.30.05).txt", with a number added when that is taken.
+QString datedName(const QString &name, const QString &what, const QDateTime &when);

@@ -1,0 +1,447 @@
+// The recovery journal's records and file, the day's backups and the keeper of store writes.
+
+#include "base/diary_error.h"
+#include "fixed_clock.h"
+#include "store/daily_backup.h"
+#include "store/journal.h"
+#include "store/journal_replay.h"
+#include "store/store_keeper.h"
+#include "store/text_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray fileBytes(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void putFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+JournalBase baseFor(StoreFile file, qint64 length = 0)
+{
+    return {file, true, {true, 10, 123456789, 42}, length};
+}
+
+// A journal of one of each record, as the file holds it.
+QByteArray sampleJournal()
+{
+    QByteArray bytes = journalHeader();
+    appendRecord(bytes, baseFor(StoreFile::Personal, 5));
+    appendRecord(bytes, JournalEdit{StoreFile::Personal, 5, 0, QStringLiteral("\nDear diary, \u20ac")});
+    appendRecord(bytes, JournalLines{StoreFile::Phrase, {"one", "", "three"}});
+    appendRecord(bytes, JournalEdit{StoreFile::Personal, 2, 3, QString()});
+    return bytes;
+}
+
+// The text with the edits made one by one the plain way: the oracle for the gap buffer.
+QString plainlyEdited(QString text, const QList<JournalEdit> &edits)
+{
+    for (const JournalEdit &edit : edits)
+        text.replace(edit.position, edit.removed, edit.added);
+    return text;
+}
+
+} // namespace
+
+class TestJournal : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void recordsComeBackAsWritten();
+    void recordCutAnywhereKeepsTheOnesBefore();
+    void garbledRecordEndsTheWholePart();
+    void notAJournal_data();
+    void notAJournal();
+    void segmentsStartAtTheLastBase();
+    void editsApplyAsReplacements();
+    void editsThatDoNotFitAreRefused_data();
+    void editsThatDoNotFitAreRefused();
+
+    void journalHoldsTheChangesInOrder();
+    void typingIsGatheredIntoFewRecords();
+    void printedFileStartsAFreshSegment();
+    void noChangeMakesNoFile();
+    void removedJournalStartsAgainOnTheNextChange();
+    void resumeCutsTheDamagedEnd();
+
+    void firstWriteOfTheDayKeepsThePreviousVersion();
+    void backupsOlderThanAWeekGo();
+    void backupThatCannotBeMadeDoesNotStopTheWrite();
+    void outsideVersionIsKeptBeside();
+    void printedAndUnchangedTakesTheOutsideVersion();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString home_;
+};
+
+void TestJournal::init()
+{
+    home_ = QDir::currentPath();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(QDir::setCurrent(dir_->path()));
+}
+
+void TestJournal::cleanup()
+{
+    QDir::setCurrent(home_);
+    dir_.reset();
+}
+
+void TestJournal::recordsComeBackAsWritten()
+{
+    const ParsedJournal parsed = parseJournal(sampleJournal());
+    QVERIFY(parsed.ours);
+    QVERIFY(!parsed.cut);
+    QCOMPARE(parsed.records.size(), 4);
+    const auto &base = std::get<JournalBase>(parsed.records[0]);
+    QCOMPARE(int(base.file), int(StoreFile::Personal));
+    QVERIFY(base.identity == baseFor(StoreFile::Personal).identity);
+    QCOMPARE(base.length, 5);
+    const auto &edit = std::get<JournalEdit>(parsed.records[1]);
+    QCOMPARE(edit.position, 5);
+    QCOMPARE(edit.added, QStringLiteral("\nDear diary, \u20ac"));
+    QCOMPARE(std::get<JournalLines>(parsed.records[2]).lines, QStringList({"one", "", "three"}));
+    QCOMPARE(std::get<JournalEdit>(parsed.records[3]).removed, 3);
+    QCOMPARE(parsed.wholeEnd, sampleJournal().size());
+}
+
+void TestJournal::recordCutAnywhereKeepsTheOnesBefore()
+{
+    const QByteArray whole = sampleJournal();
+    QByteArray three = journalHeader();
+    const QList<JournalRecord> records = parseJournal(whole).records;
+    for (int i = 0; i < 3; ++i)
+        appendRecord(three, records[i]);
+    for (qsizetype end = three.size(); end < whole.size(); ++end) {
+        const ParsedJournal parsed = parseJournal(whole.first(end));
+        QCOMPARE(parsed.records.size(), 3);
+        QCOMPARE(parsed.wholeEnd, three.size());
+        QCOMPARE(parsed.cut, end > three.size());
+    }
+}
+
+void TestJournal::garbledRecordEndsTheWholePart()
+{
+    const QByteArray whole = sampleJournal();
+    const QList<JournalRecord> records = parseJournal(whole).records;
+    QByteArray one = journalHeader();
+    appendRecord(one, records[0]);
+    QByteArray two = one;
+    appendRecord(two, records[1]);
+    // Every byte of the second record, its length and checksum included, is caught.
+    for (qsizetype at = one.size(); at < two.size(); ++at) {
+        QByteArray garbled = whole;
+        garbled[at] = char(garbled[at] ^ 0x20);
+        const ParsedJournal parsed = parseJournal(garbled);
+        QCOMPARE(parsed.records.size(), 1);
+        QVERIFY(parsed.cut);
+    }
+}
+
+void TestJournal::notAJournal_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("blank");
+    QTest::newRow("empty") << QByteArray() << true;
+    QTest::newRow("cut in its header") << journalHeader().first(3) << true;
+    QTest::newRow("some other file") << QByteArray("Dear diary, today") << false;
+}
+
+void TestJournal::notAJournal()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, blank);
+    const ParsedJournal parsed = parseJournal(bytes);
+    QVERIFY(!parsed.ours);
+    QCOMPARE(parsed.blank, blank);
+    QVERIFY(parsed.records.isEmpty());
+}
+
+void TestJournal::segmentsStartAtTheLastBase()
+{
+    QList<JournalRecord> records = parseJournal(sampleJournal()).records;
+    records.append(baseFor(StoreFile::Phrase, 3));
+    records.append(JournalEdit{StoreFile::Jotter, 0, 0, "x"}); // no base before it
+    const auto segments = segmentsOf(records);
+    const JournalSegment &personal = segments[std::size_t(StoreFile::Personal)];
+    QCOMPARE(personal.edits.size(), 2);
+    QVERIFY(!personal.lines);
+    const JournalSegment &phrase = segments[std::size_t(StoreFile::Phrase)];
+    QVERIFY(phrase.base);
+    QVERIFY(!phrase.holdsChanges()); // the list before the base is in the file already
+    QVERIFY(!segments[std::size_t(StoreFile::Jotter)].base);
+}
+
+void TestJournal::editsApplyAsReplacements()
+{
+    // Random edits, mostly near the last one as typing is, some anywhere.
+    QRandomGenerator random(7);
+    QString text = QStringLiteral("persmemo\nline two\n");
+    for (int run = 0; run < 20; ++run) {
+        QList<JournalEdit> edits;
+        qsizetype length = text.size();
+        qsizetype at = length;
+        for (int i = 0; i < 200; ++i) {
+            if (random.bounded(10) == 0) at = random.bounded(length + 1);
+            at = qBound<qsizetype>(0, at + random.bounded(-2, 3), length);
+            const qsizetype removed = random.bounded(qMin<qsizetype>(3, length - at) + 1);
+            const QString added = QString(random.bounded(4), QChar(u'a' + random.bounded(26)));
+            edits.append({StoreFile::Personal, at, removed, added});
+            length += added.size() - removed;
+            at += added.size();
+        }
+        const std::optional<QString> edited = applyEdits(text, edits);
+        QVERIFY(edited);
+        QCOMPARE(*edited, plainlyEdited(text, edits));
+        text = *edited;
+    }
+}
+
+void TestJournal::editsThatDoNotFitAreRefused_data()
+{
+    QTest::addColumn<qint64>("position");
+    QTest::addColumn<qint64>("removed");
+    QTest::newRow("behind the end") << qint64(6) << qint64(0);
+    QTest::newRow("removes past the end") << qint64(3) << qint64(3);
+    QTest::newRow("before the start") << qint64(-1) << qint64(0);
+    QTest::newRow("negative removal") << qint64(1) << qint64(-1);
+}
+
+void TestJournal::editsThatDoNotFitAreRefused()
+{
+    QFETCH(qint64, position);
+    QFETCH(qint64, removed);
+    // The first edit fits and makes the text 5 long; the second is the one tried.
+    const QList<JournalEdit> edits = {{StoreFile::Jotter, 0, 1, "ab"}, {StoreFile::Jotter, position, removed, "x"}};
+    QVERIFY(!applyEdits("abcd", edits));
+}
+
+void TestJournal::journalHoldsTheChangesInOrder()
+{
+    QStringList phrases = {"a"};
+    {
+        Journal journal;
+        journal.begin({baseFor(StoreFile::Personal, 4), baseFor(StoreFile::Phrase, 1)});
+        journal.watchLines(StoreFile::Phrase, [&phrases] { return phrases; });
+        journal.recordEdit(StoreFile::Personal, 4, 0, "x");
+        journal.recordEdit(StoreFile::Business, 0, 7, "bus");
+        phrases.append("b");
+        journal.linesChanged(StoreFile::Phrase);
+        phrases.append("c");
+        journal.linesChanged(StoreFile::Phrase);
+        journal.recordEdit(StoreFile::Personal, 0, 1, QString());
+        journal.sync();
+        QVERIFY(journal.changedSinceStored(StoreFile::Personal));
+        QVERIFY(!journal.changedSinceStored(StoreFile::Jotter));
+    } // ends as a killed run's would: the file stays
+    std::optional<LeftJournal> left = readLeftJournal(QLatin1String(kJournalName));
+    QVERIFY(left);
+    QVERIFY(!left->parsed.cut);
+    QCOMPARE(applyEdits("memo", (*left)[StoreFile::Personal].edits), QString("emox"));
+    QCOMPARE(applyEdits("busmemo", (*left)[StoreFile::Business].edits), QString("bus"));
+    QCOMPARE((*left)[StoreFile::Phrase].lines, QStringList({"a", "b", "c"}));
+    QVERIFY((*left)[StoreFile::Personal].base->identity == baseFor(StoreFile::Personal).identity);
+}
+
+void TestJournal::typingIsGatheredIntoFewRecords()
+{
+    Journal journal;
+    journal.begin({baseFor(StoreFile::Jotter)});
+    QString typed;
+    for (int i = 0; i < 1000; ++i) {
+        journal.recordEdit(StoreFile::Jotter, typed.size(), 0, QString(QChar(u'a' + i % 26)));
+        typed += QChar(u'a' + i % 26);
+        if (i % 10 == 9) { // a typing mistake, taken back
+            journal.recordEdit(StoreFile::Jotter, typed.size() - 1, 1, QString());
+            typed.chop(1);
+        }
+    }
+    journal.sync();
+    const std::optional<LeftJournal> left = readLeftJournal(QLatin1String(kJournalName));
+    QCOMPARE(left->parsed.records.size(), 6 + 1); // the six bases, one edit
+    QCOMPARE(applyEdits(QString(), left->segments[std::size_t(StoreFile::Jotter)].edits), typed);
+}
+
+void TestJournal::printedFileStartsAFreshSegment()
+{
+    Journal journal;
+    journal.begin({baseFor(StoreFile::Personal, 4)});
+    journal.recordEdit(StoreFile::Personal, 4, 0, "before");
+    QVERIFY(journal.changedSinceStored(StoreFile::Personal));
+    JournalBase printed = baseFor(StoreFile::Personal, 10);
+    printed.identity.size = 99;
+    journal.stored(printed);
+    QVERIFY(!journal.changedSinceStored(StoreFile::Personal));
+    journal.recordEdit(StoreFile::Personal, 10, 0, "after");
+    journal.sync();
+    const JournalSegment segment = (*readLeftJournal(QLatin1String(kJournalName)))[StoreFile::Personal];
+    QCOMPARE(segment.base->identity.size, 99);
+    QCOMPARE(applyEdits("memobefore", segment.edits), QString("memobeforeafter"));
+}
+
+void TestJournal::noChangeMakesNoFile()
+{
+    {
+        Journal journal;
+        journal.begin({baseFor(StoreFile::Personal)});
+        journal.stored(baseFor(StoreFile::Personal)); // a Print with nothing typed
+        journal.sync();
+    }
+    QVERIFY(!QFile::exists(QLatin1String(kJournalName)));
+}
+
+void TestJournal::removedJournalStartsAgainOnTheNextChange()
+{
+    Journal journal;
+    journal.begin({baseFor(StoreFile::Jotter, 3)});
+    journal.recordEdit(StoreFile::Jotter, 0, 0, "old");
+    journal.sync();
+    JournalBase written = baseFor(StoreFile::Jotter, 6);
+    written.identity.size = 6;
+    journal.stored(written);
+    journal.remove();
+    QVERIFY(!QFile::exists(QLatin1String(kJournalName)));
+    journal.recordEdit(StoreFile::Jotter, 6, 0, "new");
+    journal.sync();
+    const JournalSegment segment = (*readLeftJournal(QLatin1String(kJournalName)))[StoreFile::Jotter];
+    QCOMPARE(segment.base->identity.size, 6); // built on the version written, not the first
+    QCOMPARE(applyEdits("oldabc", segment.edits), QString("oldabcnew"));
+}
+
+void TestJournal::resumeCutsTheDamagedEnd()
+{
+    QByteArray bytes = sampleJournal();
+    const qsizetype whole = bytes.size();
+    bytes += QByteArray("\x30\x00\x00\x00garbage", 11);
+    putFile(QLatin1String(kJournalName), bytes);
+    {
+        Journal journal;
+        journal.begin({baseFor(StoreFile::Phrase, 2)});
+        journal.resume(whole, {StoreFile::Phrase});
+        journal.recordEdit(StoreFile::Personal, 0, 0, "y");
+        journal.sync();
+    }
+    const std::optional<LeftJournal> left = readLeftJournal(QLatin1String(kJournalName));
+    QVERIFY(!left->parsed.cut);
+    QCOMPARE(left->parsed.records.size(), 4 + 2);
+    QCOMPARE((*left)[StoreFile::Personal].edits.size(), 3);
+    QVERIFY(!(*left)[StoreFile::Phrase].lines); // rebased: the list recorded before is dropped
+}
+
+void TestJournal::firstWriteOfTheDayKeepsThePreviousVersion()
+{
+    putFile("personal.txt", "yesterday");
+    keepDailyBackup("personal.txt", "personal.txt", QDate(2026, 12, 21));
+    writeMemoFile("personal.txt", "first");
+    keepDailyBackup("personal.txt", "personal.txt", QDate(2026, 12, 21));
+    writeMemoFile("personal.txt", "second");
+    QCOMPARE(fileBytes(".dovetide-backup/2026-12-21/personal.txt"), QByteArray("yesterday"));
+    keepDailyBackup("personal.txt", "personal.txt", QDate(2026, 12, 22));
+    QCOMPARE(fileBytes(".dovetide-backup/2026-12-22/personal.txt"), QByteArray("second"));
+    // No file, nothing to keep.
+    keepDailyBackup("business.txt", "business.txt", QDate(2026, 12, 22));
+    QVERIFY(!QFile::exists(".dovetide-backup/2026-12-22/business.txt"));
+}
+
+void TestJournal::backupsOlderThanAWeekGo()
+{
+    const QStringList folders = {"2026-12-01", "2026-12-14", "2026-12-15", "2026-12-20",
+                                 "2027-01-05", "notes",      "2026-1-1",   "2026-13-45"};
+    for (const QString &folder : folders) {
+        QVERIFY(QDir().mkpath(".dovetide-backup/" + folder));
+        putFile(".dovetide-backup/" + folder + "/Jotter.txt", "old");
+    }
+    putFile("Jotter.txt", "now");
+    keepDailyBackup("Jotter.txt", "Jotter.txt", QDate(2026, 12, 21));
+    const QStringList kept = QDir(".dovetide-backup").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    // Seven days: the 15th to the 21st. A later date, as after a clock put back, and folders not of the
+    // diary's own naming stay.
+    QCOMPARE(kept,
+             QStringList({"2026-1-1", "2026-12-15", "2026-12-20", "2026-12-21", "2026-13-45", "2027-01-05", "notes"}));
+}
+
+void TestJournal::backupThatCannotBeMadeDoesNotStopTheWrite()
+{
+    putFile("times.txt", "06.00\r\n");
+    putFile(".dovetide-backup", "a file where the folder should be");
+    StoreLedger ledger;
+    ledger.markRead(StoreFile::Times);
+    Journal journal;
+    FixedClock clock(QDateTime(QDate(2026, 12, 21), QTime(9, 30)));
+    StoreKeeper keeper(ledger, journal, clock);
+    QVERIFY(
+        keeper.write(StoreFile::Times, "times.txt", 1, [](const QString &name) { writeListFile(name, {"07.00"}); }));
+    QCOMPARE(fileBytes("times.txt"), QByteArray("07.00\r\n"));
+    const QStringList notices = keeper.takeNotices();
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0].startsWith("The day's backup of times.txt could not be kept in .dovetide-backup"),
+             qPrintable(notices[0]));
+}
+
+void TestJournal::outsideVersionIsKeptBeside()
+{
+    putFile("business.txt", "read at start");
+    StoreLedger ledger;
+    ledger.markRead(StoreFile::Business);
+    Journal journal;
+    FixedClock clock(QDateTime(QDate(2026, 12, 21), QTime(9, 30, 5)));
+    StoreKeeper keeper(ledger, journal, clock);
+    const auto writeOurs = [](const QString &name) { writeMemoFile(name, "the diary's"); };
+    putFile("business.txt", "a sync tool's"); // another size: seen whatever the clock's grain
+    QVERIFY(keeper.write(StoreFile::Business, "business.txt", 11, writeOurs));
+    const QString kept = "business (changed outside 2026-12-21 09.30.05).txt";
+    QCOMPARE(fileBytes(kept), QByteArray("a sync tool's"));
+    QCOMPARE(fileBytes("business.txt"), QByteArray("the diary's"));
+    QCOMPARE(keeper.takeNotices(), QStringList({"business.txt was changed outside the diary while it ran: that "
+                                                "version is kept as \"" +
+                                                kept +
+                                                "\", and business.txt holds the "
+                                                "diary's text."}));
+    // Written by the diary since, so the next write keeps nothing; another change at the same second
+    // gets a name of its own.
+    QVERIFY(keeper.write(StoreFile::Business, "business.txt", 11, writeOurs));
+    QVERIFY(keeper.takeNotices().isEmpty());
+    putFile("business.txt", "again changed");
+    journal.recordEdit(StoreFile::Business, 0, 0, "x");
+    QVERIFY(keeper.write(StoreFile::Business, "business.txt", 11, writeOurs));
+    QCOMPARE(fileBytes("business (changed outside 2026-12-21 09.30.05 2).txt"), QByteArray("again changed"));
+    // The day's backup kept the version the day's first write replaced.
+    QCOMPARE(fileBytes(".dovetide-backup/2026-12-21/business.txt"), QByteArray("a sync tool's"));
+}
+
+void TestJournal::printedAndUnchangedTakesTheOutsideVersion()
+{
+    StoreLedger ledger;
+    Journal journal;
+    FixedClock clock;
+    StoreKeeper keeper(ledger, journal, clock);
+    const auto writeOurs = [](const QString &name) { writeMemoFile(name, "printed"); };
+    QVERIFY(keeper.write(StoreFile::Personal, "personal.txt", 7, writeOurs)); // Print
+    putFile("personal.txt", "changed in the editor");
+    QVERIFY(!keeper.write(StoreFile::Personal, "personal.txt", 7, writeOurs)); // the shut-down
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("changed in the editor"));
+    QCOMPARE(keeper.takeNotices().size(), 1);
+    QCOMPARE(QDir().entryList({"personal (*"}), QStringList());
+    // A created file was written by the diary, so the shut-down may write it.
+    QVERIFY(ledger.mayWrite(StoreFile::Personal));
+}
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"
