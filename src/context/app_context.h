@@ -28,7 +28,7 @@ public:
     ActivePage activePage;
     StoreLedger ledger;
     Journal journal;
-    StoreKeeper keeper{ledger, journal, clock};
+    StoreKeeper keeper{ledger, journal, [this] { return clock.now(); }};
 
     void play(Sound sound) { sounds.play(sound); }
     // What the store's keeper gathered for the user, in one box.

@@ -1,7 +1,6 @@
 #include "store/store_keeper.h"
 
 #include "base/diary_error.h"
-#include "dates/clock.h"
 #include "store/daily_backup.h"
 #include "store/text_files.h"
 
@@ -35,7 +34,7 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
                                 .arg(name));
             return false;
         }
-        const QString kept = datedName(name, QStringLiteral("changed outside"), clock_.now());
+        const QString kept = datedName(name, QStringLiteral("changed outside"), now_());
         QFile other(path);
         if (!other.copy(kept))
             throw DiaryError(QStringLiteral("%1 was changed outside the diary and cannot be kept beside it (%2), "
@@ -46,7 +45,7 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
                             .arg(name, kept));
     }
     try {
-        keepDailyBackup(path, name, clock_.now().date());
+        keepDailyBackup(path, name, now_().date());
     } catch (const DiaryError &e) {
         notices_.append(QStringLiteral("The day's backup of %1 could not be kept in %2 (%3); %1 was written all "
                                        "the same.")

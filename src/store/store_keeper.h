@@ -8,14 +8,15 @@
 #include "store/journal.h"
 #include "store/store_ledger.h"
 
-#include <functional>
+#include <QDateTime>
 
-class Clock;
+#include <functional>
 
 class StoreKeeper {
 public:
-    StoreKeeper(StoreLedger &ledger, Journal &journal, const Clock &clock)
-        : ledger_(ledger), journal_(journal), clock_(clock)
+    // now gives the local date and time, for the backup's day and the dated names.
+    StoreKeeper(StoreLedger &ledger, Journal &journal, std::function<QDateTime()> now)
+        : ledger_(ledger), journal_(journal), now_(std::move(now))
     {
     }
 
@@ -32,7 +33,7 @@ public:
 private:
     StoreLedger &ledger_;
     Journal &journal_;
-    const Clock &clock_;
+    std::function<QDateTime()> now_;
     std::array<bool, 6> writtenByDiary_{};
     QStringList notices_;
 };

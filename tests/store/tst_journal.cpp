@@ -1,7 +1,6 @@
 // The recovery journal's records and file, the day's backups and the keeper of store writes.
 
 #include "base/diary_error.h"
-#include "fixed_clock.h"
 #include "store/daily_backup.h"
 #include "store/journal.h"
 #include "store/journal_replay.h"
@@ -384,8 +383,7 @@ void TestJournal::backupThatCannotBeMadeDoesNotStopTheWrite()
     StoreLedger ledger;
     ledger.markRead(StoreFile::Times);
     Journal journal;
-    FixedClock clock(QDateTime(QDate(2026, 12, 21), QTime(9, 30)));
-    StoreKeeper keeper(ledger, journal, clock);
+    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
     QVERIFY(
         keeper.write(StoreFile::Times, "times.txt", 1, [](const QString &name) { writeListFile(name, {"07.00"}); }));
     QCOMPARE(fileBytes("times.txt"), QByteArray("07.00\r\n"));
@@ -401,8 +399,7 @@ void TestJournal::outsideVersionIsKeptBeside()
     StoreLedger ledger;
     ledger.markRead(StoreFile::Business);
     Journal journal;
-    FixedClock clock(QDateTime(QDate(2026, 12, 21), QTime(9, 30, 5)));
-    StoreKeeper keeper(ledger, journal, clock);
+    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30, 5)); });
     const auto writeOurs = [](const QString &name) { writeMemoFile(name, "the diary's"); };
     putFile("business.txt", "a sync tool's"); // another size: seen whatever the clock's grain
     QVERIFY(keeper.write(StoreFile::Business, "business.txt", 11, writeOurs));
@@ -430,8 +427,7 @@ void TestJournal::printedAndUnchangedTakesTheOutsideVersion()
 {
     StoreLedger ledger;
     Journal journal;
-    FixedClock clock;
-    StoreKeeper keeper(ledger, journal, clock);
+    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
     const auto writeOurs = [](const QString &name) { writeMemoFile(name, "printed"); };
     QVERIFY(keeper.write(StoreFile::Personal, "personal.txt", 7, writeOurs)); // Print
     putFile("personal.txt", "changed in the editor");

@@ -1,0 +1,288 @@
+// A run killed before its end, taken up at the next start from its journal; store files changed
+// outside the diary while it ran; the day's backups, all through the whole window and real files.
+
+#include "window_fixture.h"
+
+#include "app/memo_view.h"
+#include "memo/list_items.h"
+#include "memo/memo_edit.h"
+#include "memo/pick_list.h"
+#include "memo/stat_panel.h"
+#include "memo/top_bar.h"
+#include "settings/configure_page.h"
+#include "settings/typed_limit_edit.h"
+#include "store/journal.h"
+#include "widgets/adjustor.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+// The end of a killed run: the window goes without its shut-down, and the journal stays as it was
+// written. What was recorded is put on disk first, as the once-a-second write would have.
+void kill(WindowFixture &fx)
+{
+    fx.ctx->journal.sync();
+    fx.form.reset();
+    fx.ctx.reset();
+}
+
+TMemform &restart(WindowFixture &fx)
+{
+    if (fx.form) kill(fx);
+    fx.platform.clear();
+    return fx.build();
+}
+
+QStringList messageTexts(const WindowFixture &fx)
+{
+    QStringList texts;
+    for (const auto &box : fx.platform.messages)
+        texts << box.text;
+    return texts;
+}
+
+void addPhrase(TMemform &form, const QString &phrase)
+{
+    form.Mountpanel->topmount->additems->setText(phrase);
+    form.Mountpanel->topmount->adderClick();
+}
+
+// Changes in each of the six files' contents.
+void changeEverything(TMemform &form, const QString &typed)
+{
+    MemoView *memo = form.Mountpanel;
+    memo->persmemo->appendLine(typed + " in Personal");
+    memo->busmemo->appendLine(typed + " in Business");
+    memo->jot->appendLine(typed + " in the Jotter");
+    addPhrase(form, typed + " phrase");
+    memo->confpan->udder->setPosition(memo->confpan->udder->position() + 2);
+    memo->confpan->Reminder->setText(typed + " reminder");
+}
+
+bool journalExists()
+{
+    return QFile::exists(QLatin1String(kJournalName));
+}
+
+QStringList keptJournals()
+{
+    return QDir().entryList({QLatin1String(kJournalName) + " (*"}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+class TestRecovery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void killedRunComesBack();
+    void firstRunWithoutStoreComesBack();
+    void fileChangedSinceIsNotTakenUp();
+    void recordCutByTheCrash();
+    void unreadableJournalIsKeptAside();
+    void normalEndLeavesNoJournal();
+    void fileChangedWhileRunningIsKeptBeside();
+    void editorVersionOfAnUnchangedPrintIsKept();
+    void editorVersionAndNewTypingAreBothKept();
+    void shutDownKeepsTheDaysFirstVersions();
+};
+
+void TestRecovery::killedRunComesBack()
+{
+    WindowFixture fx(ordinaryStore());
+    changeEverything(fx.build(), "first");
+    // Killed twice over: the second run's changes go on from the first's.
+    changeEverything(restart(fx), "second");
+    TMemform &form = restart(fx);
+    MemoView *memo = form.Mountpanel;
+    QCOMPARE(memo->persmemo->memoText(),
+             QString("5/3/2010\nFriday\nA good day\nfirst in Personal\nsecond in Personal"));
+    QCOMPARE(memo->busmemo->memoText(), QString("Meeting\nfirst in Business\nsecond in Business\n"));
+    QCOMPARE(memo->jot->memoText(), QString("jottings\nmore\nfirst in the Jotter\nsecond in the Jotter"));
+    QCOMPARE(items(memo->topmount->phrasecbo), QStringList({"Dentist", "Call Mum", "first phrase", "second phrase"}));
+    QCOMPARE(memo->confpan->udder->position(), 16);
+    QCOMPARE(memo->persmemo->pointSize(), 16);
+    QCOMPARE(memo->confpan->Reminder->text(), QString("second reminder"));
+    QVERIFY(fx.platform.boxes.isEmpty());
+    QCOMPARE(messageTexts(fx), QStringList({"The diary did not end normally last time. What was typed is back in "
+                                            "the Jotter, the phrase list, the Personal memo, the Business memo "
+                                            "and the settings."}));
+    form.FormDestroy();
+    QVERIFY(!journalExists());
+    QCOMPARE(fx.read("personal.txt"),
+             QByteArray("5/3/2010\r\nFriday\r\nA good day\r\nfirst in Personal\r\nsecond in Personal"));
+    QCOMPARE(fx.read("phrase.txt"), QByteArray("Dentist\r\nCall Mum\r\nfirst phrase\r\nsecond phrase\r\n"));
+    QCOMPARE(fx.read("conf.txt"), QByteArray("255\r\n8388608\r\n01/01/2011\r\nsecond reminder\r\n16"));
+    QVERIFY(keptJournals().isEmpty());
+}
+
+void TestRecovery::firstRunWithoutStoreComesBack()
+{
+    WindowFixture fx;
+    fx.build().Mountpanel->persmemo->appendLine("typed");
+    TMemform &form = restart(fx);
+    QCOMPARE(fx.boxTexts(), QStringList({"Cannot open file Jotter.txt."}));
+    QCOMPARE(form.Mountpanel->persmemo->memoText(), QString("persmemo\ntyped\n"));
+    QCOMPARE(messageTexts(fx).size(), 1);
+    form.FormDestroy();
+    QCOMPARE(fx.read("personal.txt"), QByteArray("persmemo\r\ntyped\r\n"));
+}
+
+void TestRecovery::fileChangedSinceIsNotTakenUp()
+{
+    WindowFixture fx(ordinaryStore());
+    changeEverything(fx.build(), "lost");
+    kill(fx);
+    fx.write("personal.txt", "brought by a sync tool");
+    TMemform &form = restart(fx);
+    QCOMPARE(form.Mountpanel->persmemo->memoText(), QString("brought by a sync tool"));
+    QCOMPARE(form.Mountpanel->jot->memoText(), QString("jottings\nmore\nlost in the Jotter"));
+    const QStringList kept = keptJournals();
+    QCOMPARE(kept, QStringList({".dovetide-journal (2010-03-05 09.30.00)"}));
+    QCOMPARE(messageTexts(fx).size(), 1);
+    QVERIFY2(messageTexts(fx)[0].endsWith("What was typed in the Personal memo could not be taken back, as its file "
+                                          "changed since or was not read; the journal is kept as \"" +
+                                          kept[0] + "\"."),
+             qPrintable(messageTexts(fx)[0]));
+    // The new run's typing in Personal builds on the file as it is now.
+    form.Mountpanel->persmemo->appendLine("new");
+    TMemform &third = restart(fx);
+    QCOMPARE(third.Mountpanel->persmemo->memoText(), QString("brought by a sync tool\nnew"));
+    QCOMPARE(third.Mountpanel->jot->memoText(), QString("jottings\nmore\nlost in the Jotter"));
+    QCOMPARE(messageTexts(fx).size(), 1);
+    QVERIFY(!messageTexts(fx)[0].contains("could not"));
+}
+
+void TestRecovery::recordCutByTheCrash()
+{
+    WindowFixture fx(ordinaryStore());
+    TMemform &form = fx.build();
+    form.Mountpanel->jot->appendLine("whole");
+    fx.ctx->journal.sync();
+    form.Mountpanel->persmemo->appendLine("cut");
+    kill(fx);
+    QFile journal{QLatin1String(kJournalName)};
+    QVERIFY(journal.resize(journal.size() - 3));
+    TMemform &second = restart(fx);
+    QCOMPARE(second.Mountpanel->jot->memoText(), QString("jottings\nmore\nwhole"));
+    QCOMPARE(second.Mountpanel->persmemo->memoText(), QString("5/3/2010\nFriday\nA good day"));
+    QCOMPARE(messageTexts(fx), QStringList({"The diary did not end normally last time. What was typed is back in "
+                                            "the Jotter. The journal's last record was cut short, so the last "
+                                            "moment before the end may be missing."}));
+    // The damaged end is cut off, so what this run records follows whole records.
+    second.Mountpanel->busmemo->appendLine("after");
+    TMemform &third = restart(fx);
+    QCOMPARE(third.Mountpanel->busmemo->memoText(), QString("Meeting\nafter\n"));
+    QCOMPARE(third.Mountpanel->jot->memoText(), QString("jottings\nmore\nwhole"));
+    QVERIFY(!messageTexts(fx)[0].contains("cut short"));
+}
+
+void TestRecovery::unreadableJournalIsKeptAside()
+{
+    WindowFixture fx(ordinaryStore());
+    fx.write(QLatin1String(kJournalName), "not a journal at all");
+    TMemform &form = fx.build();
+    QCOMPARE(form.Mountpanel->jot->memoText(), QString("jottings\nmore"));
+    QCOMPARE(keptJournals().size(), 1);
+    QCOMPARE(fx.read(keptJournals()[0]), QByteArray("not a journal at all"));
+    QCOMPARE(messageTexts(fx).size(), 1);
+    QVERIFY(messageTexts(fx)[0].contains("A journal the diary could not read was found"));
+    QVERIFY(!journalExists());
+}
+
+void TestRecovery::normalEndLeavesNoJournal()
+{
+    WindowFixture fx(ordinaryStore());
+    TMemform &form = fx.build();
+    form.Mountpanel->jot->appendLine("x");
+    fx.ctx->journal.sync();
+    QVERIFY(journalExists());
+    form.FormDestroy();
+    QVERIFY(!journalExists());
+    // A failed write keeps the journal, so the next start still has what that file lost.
+    form.Mountpanel->busmemo->appendLine("kept");
+    QVERIFY(QDir().rename("business.txt", "aside"));
+    QVERIFY(QDir().mkdir("business.txt"));
+    form.FormDestroy();
+    QCOMPARE(fx.boxTexts(), QStringList({"Cannot create file business.txt."}));
+    QVERIFY(journalExists());
+    // The old file back, the very version the journal builds on.
+    QVERIFY(QDir().rmdir("business.txt"));
+    QVERIFY(QDir().rename("aside", "business.txt"));
+    TMemform &second = restart(fx);
+    QCOMPARE(second.Mountpanel->busmemo->memoText(), QString("Meeting\nkept\n"));
+    QCOMPARE(second.Mountpanel->jot->memoText(), QString("jottings\nmore\nx"));
+}
+
+void TestRecovery::fileChangedWhileRunningIsKeptBeside()
+{
+    WindowFixture fx(ordinaryStore());
+    TMemform &form = fx.build();
+    form.Mountpanel->persmemo->appendLine("the diary's");
+    fx.write("personal.txt", "an editor's\r\ntext");
+    form.FormDestroy();
+    const QString kept = "personal (changed outside 2010-03-05 09.30.00).txt";
+    QCOMPARE(fx.read(kept), QByteArray("an editor's\r\ntext"));
+    QCOMPARE(fx.read("personal.txt"), QByteArray("5/3/2010\r\nFriday\r\nA good day\r\nthe diary's"));
+    QCOMPARE(messageTexts(fx), QStringList({"personal.txt was changed outside the diary while it ran: that version "
+                                            "is kept as \"" +
+                                            kept +
+                                            "\", and personal.txt holds the diary's "
+                                            "text."}));
+}
+
+void TestRecovery::editorVersionOfAnUnchangedPrintIsKept()
+{
+    WindowFixture fx(ordinaryStore());
+    TMemform &form = fx.build();
+    form.Mountpanel->persmemo->appendLine("printed");
+    fx.ctx->activePage.choose("Personal");
+    form.Mountpanel->statpanel->printsClick();
+    QCOMPARE(fx.read("personal.txt"), QByteArray("5/3/2010\r\nFriday\r\nA good day\r\nprinted"));
+    fx.write("personal.txt", "changed in the editor");
+    form.FormDestroy();
+    QCOMPARE(fx.read("personal.txt"), QByteArray("changed in the editor"));
+    QCOMPARE(messageTexts(fx).size(), 1);
+    QVERIFY(messageTexts(fx)[0].startsWith("personal.txt was changed outside the diary after the diary wrote it"));
+    QCOMPARE(QDir().entryList({"personal (*"}), QStringList());
+}
+
+void TestRecovery::editorVersionAndNewTypingAreBothKept()
+{
+    WindowFixture fx(ordinaryStore());
+    TMemform &form = fx.build();
+    fx.ctx->activePage.choose("Jotter");
+    form.Mountpanel->statpanel->printsClick();
+    fx.write("Jotter.txt", "changed in the editor");
+    form.Mountpanel->jot->appendLine("typed since");
+    form.FormDestroy();
+    QCOMPARE(fx.read("Jotter.txt"), QByteArray("jottings\r\nmore\r\ntyped since"));
+    QCOMPARE(fx.read("Jotter (changed outside 2010-03-05 09.30.00).txt"), QByteArray("changed in the editor"));
+    QCOMPARE(messageTexts(fx).size(), 1);
+}
+
+void TestRecovery::shutDownKeepsTheDaysFirstVersions()
+{
+    const auto store = ordinaryStore();
+    WindowFixture fx(store);
+    QDir().mkpath(".dovetide-backup/2010-02-26");
+    fx.write(".dovetide-backup/2010-02-26/Jotter.txt", "older than a week");
+    QDir().mkpath(".dovetide-backup/2010-02-27");
+    TMemform &form = fx.build();
+    form.Mountpanel->jot->appendLine("today");
+    form.FormDestroy();
+    for (const auto &[name, bytes] : store)
+        QCOMPARE(fx.read(".dovetide-backup/2010-03-05/" + name), bytes);
+    QCOMPARE(QDir(".dovetide-backup").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList({"2010-02-27", "2010-03-05"}));
+    form.Mountpanel->jot->appendLine("again");
+    form.FormDestroy();
+    QCOMPARE(fx.read(".dovetide-backup/2010-03-05/Jotter.txt"), store.at("Jotter.txt"));
+    QVERIFY(fx.platform.boxes.isEmpty());
+    QVERIFY(fx.platform.messages.isEmpty());
+}
+
+QTEST_MAIN(TestRecovery)
+#include "tst_recovery.moc"
