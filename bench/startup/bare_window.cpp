@@ -1,4 +1,5 @@
 // The yardstick for the diary's start-up: an empty window of the diary's client size, no more.
+#include "context/view_size.h"
 #include "first_paint.h"
 
 #include <QApplication>
@@ -9,7 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QWidget window;
     window.setWindowTitle(QStringLiteral("Dovetide"));
-    window.setFixedSize(680, 580);
+    window.setFixedSize(kViewSize);
     reportFirstPaint(window);
     window.show();
     return QApplication::exec();

@@ -6,6 +6,7 @@
 #include "base/guard.h"
 #include "calendar/calendar_view.h"
 #include "context/app_context.h"
+#include "context/view_size.h"
 #include "convert/conversions_page.h"
 #include "memo/code_page_input.h"
 #include "memo/memo_edit.h"
@@ -37,7 +38,9 @@
 
 namespace {
 
-const QString kTitleCaption = QStringLiteral("Dovetide 1.5");
+// The caption clock's first tick comes at once, so the time shows as the memo view does; then one a second.
+constexpr int kClockFirstTick = 5;
+constexpr int kClockTick = 1000;
 
 // Controls that take typed characters keep plain letters; elsewhere a letter works a speed button.
 bool takesCharacters(const QWidget *widget)
@@ -65,7 +68,7 @@ TMemform::TMemform(AppContext &ctx) : ctx_(ctx)
 {
     setObjectName(QStringLiteral("Memform"));
     setWindowTitle(applicationTitle());
-    setClientSize(QSize(680, 580));
+    setClientSize(kViewSize);
     QWidget *client = clientArea();
     QPalette face = client->palette();
     face.setColor(QPalette::Window, face.color(QPalette::Button));
@@ -77,10 +80,10 @@ TMemform::TMemform(AppContext &ctx) : ctx_(ctx)
 
     Mountpanel = new MemoView(ctx, client);
     facade = new CalendarView(ctx, client);
-    facade->setGeometry(0, 0, 680, 580);
+    facade->setGeometry(QRect(QPoint(0, 0), kViewSize));
     clock = new QTimer(this);
     clock->setObjectName(QStringLiteral("clock"));
-    clock->setInterval(1000);
+    clock->setInterval(kClockTick);
     keepToCodePage(Mountpanel->confpan->Reminder);
 
     showMemoView(false);
@@ -179,7 +182,7 @@ void TMemform::writeClockCaption()
 
 void TMemform::enterMemoView()
 {
-    clock->setInterval(5);
+    clock->setInterval(kClockFirstTick);
     clock->start();
     savedCaption_ = ctx_.caption.text().left(40);
     ctx_.caption.setText(timeText(nowValue(ctx_.clock), ctx_.region()));
@@ -208,15 +211,15 @@ void TMemform::exiterClick()
 
 void TMemform::clockTimer()
 {
-    setClockInterval(1000);
+    setClockInterval(kClockTick);
     writeClockCaption();
 }
 
 void TMemform::tabClick()
 {
-    setClockInterval(5);
+    setClockInterval(kClockFirstTick);
     writeClockCaption();
-    setClockInterval(1000);
+    setClockInterval(kClockTick);
     Mountpanel->jot->setPointSize(Mountpanel->confpan->udder->position());
     ctx_.play(Sound::Click);
     Mountpanel->conv->focusOnArrival();
@@ -245,7 +248,7 @@ void TMemform::mwfDaySelect()
 
 void TMemform::GradClick()
 {
-    facade->Grad->setCaption(kTitleCaption);
+    facade->Grad->setCaption(versionedTitle());
     Mountpanel->confpan->clearReminder();
 }
 

@@ -1,6 +1,7 @@
 #include "app/memo_view.h"
 
 #include "context/app_context.h"
+#include "context/view_size.h"
 #include "convert/conversions_page.h"
 #include "help/help_page.h"
 #include "memo/memo_edit.h"
@@ -40,7 +41,7 @@ MemoEdit *memoPage(Platform &platform, QWidget *page, const QString &name, const
 MemoView::MemoView(AppContext &ctx, QWidget *parent)
     : Panel(QStringLiteral("Mountpanel"), parent, QColor(), Bevel::Raised, Bevel::None, 1)
 {
-    setGeometry(0, 0, 680, 580);
+    setGeometry(QRect(QPoint(0, 0), kViewSize));
     tab = new Notebook(QStringLiteral("tab"), this);
     tab->setGeometry(1, 42, 678, 496);
     tab->tabBar()->setFont(layoutFont(QStringLiteral("Arial Black"), 19, Italic | Underline));

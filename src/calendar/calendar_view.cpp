@@ -1,8 +1,12 @@
 #include "calendar/calendar_view.h"
 
+#include "base/app_title.h"
+#include "base/colours.h"
 #include "base/guard.h"
 #include "base/text_to_integer.h"
+#include "base/year_range.h"
 #include "context/app_context.h"
+#include "context/view_size.h"
 #include "dates/date_texts.h"
 #include "dates/easter.h"
 #include "platform/platform.h"
@@ -23,8 +27,6 @@
 namespace {
 
 const QColor navy(0, 0, 128);
-const QColor silver(192, 192, 192);
-const QColor aqua(0, 255, 255);
 constexpr int stripHeight = 41;
 
 // "MS Sans Serif" is a Windows bitmap face; elsewhere its metric look-alike stands in.
@@ -84,17 +86,12 @@ QChar typedCharacter(const QKeyEvent &key)
     return key.text().isEmpty() ? QChar() : key.text().front();
 }
 
-bool inYearRange(qint32 year)
-{
-    return year >= 1 && year <= 9999;
-}
-
 } // namespace
 
 CalendarView::CalendarView(AppContext &ctx, QWidget *parent)
     : Panel(QStringLiteral("facade"), parent, navy, Bevel::Raised, Bevel::None, 1), ctx_(ctx)
 {
-    resize(680, 580);
+    resize(kViewSize);
     buildBottomBar();
     buildTopStrip();
     buildCalendar();
@@ -103,7 +100,7 @@ CalendarView::CalendarView(AppContext &ctx, QWidget *parent)
 
 void CalendarView::buildBottomBar()
 {
-    fbottom = new Panel(QStringLiteral("fbottom"), this, silver);
+    fbottom = new Panel(QStringLiteral("fbottom"), this, Colours::Silver);
     exiter = barButton(QStringLiteral("exiter"), QStringLiteral("E&xit"), {"Quit Dovetide", "Program"},
                        QRect(5, 5, 89, 31), fbottom);
     buildYearBox();
@@ -143,7 +140,7 @@ void CalendarView::buildYearBox()
     gotoyear->setFont(layoutFont(QStringLiteral("Arial Black"), 16));
     QPalette palette = gotoyear->palette();
     palette.setColor(QPalette::Base, Qt::black);
-    palette.setColor(QPalette::Text, aqua);
+    palette.setColor(QPalette::Text, Colours::Aqua);
     gotoyear->setPalette(palette);
     gotoyear->installEventFilter(this);
 
@@ -159,12 +156,12 @@ void CalendarView::buildYearBox()
 
 void CalendarView::buildTopStrip()
 {
-    ftop = new Panel(QStringLiteral("ftop"), this, silver);
+    ftop = new Panel(QStringLiteral("ftop"), this, Colours::Silver);
     Grad = new GradLabel(ftop);
     Grad->setObjectName(QStringLiteral("Grad"));
     Grad->setGeometry(8, 4, 665, 81);
     Grad->setFont(layoutFont(QStringLiteral("Arial"), 27, Bold));
-    Grad->setCaption(QStringLiteral("Dovetide 1.5"));
+    Grad->setCaption(versionedTitle());
     Grad->setToolTip(hintText({"Click to Delete", "Reminder"}));
     Grad->setTexture(loadPicture(QStringLiteral(":/pictures/title_texture.bmp"), "bmp"));
 }

@@ -6,6 +6,10 @@
 
 namespace {
 
+// In the order of Sound.
+constexpr std::array resources{":/sounds/year.wav", ":/sounds/click.wav", ":/sounds/reminder.wav"};
+static_assert(resources.size() == soundCount, "one resource for each sound");
+
 QByteArray resource(const char *path)
 {
     QFile file(QString::fromLatin1(path));
@@ -14,10 +18,10 @@ QByteArray resource(const char *path)
 
 } // namespace
 
-Sounds::Sounds(Platform &platform)
-    : platform_(platform), images_{resource(":/sounds/year.wav"), resource(":/sounds/click.wav"),
-                                   resource(":/sounds/reminder.wav")}
+Sounds::Sounds(Platform &platform) : platform_(platform)
 {
+    for (std::size_t i = 0; i < soundCount; ++i)
+        images_[i] = resource(resources[i]);
 }
 
 void Sounds::play(Sound sound)

@@ -8,6 +8,7 @@
 class Platform;
 
 enum class Sound { Year = 0, Click = 1, Reminder = 2 };
+inline constexpr std::size_t soundCount = std::size_t(Sound::Reminder) + 1;
 
 class Sounds {
 public:
@@ -20,5 +21,5 @@ public:
 
 private:
     Platform &platform_;
-    std::array<QByteArray, 3> images_;
+    std::array<QByteArray, soundCount> images_;
 };

@@ -1,5 +1,6 @@
 #include "convert/conversions_page.h"
 
+#include "base/colours.h"
 #include "base/guard.h"
 #include "context/app_context.h"
 #include "convert/number_reading.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QColor silver(192, 192, 192);
 constexpr int entryLength = 14;
 constexpr int againHeight = 40;
 
@@ -32,7 +32,7 @@ struct ConverterLayout {
     std::array<const char *, 2> units; // the first conversion's from and to, the second's the other way
 };
 
-const std::array<ConverterLayout, 4> converterLayouts{{
+constexpr std::array<ConverterLayout, conversionPairCount> converterLayouts{{
     {{"KtoP", "PtoK"},
      {"KiloGrammesToPounds", "PoundsToKilogrammes"},
      "Kilos",
@@ -53,6 +53,7 @@ const std::array<ConverterLayout, 4> converterLayouts{{
      QPoint(296, 168),
      {"Fahrenheit", "Centigrade"}},
 }};
+static_assert(converterLayouts.back().entry != nullptr, "a layout for each pair");
 
 void setColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColor &background,
                 QPalette::ColorRole textRole, const QColor &text)
@@ -106,7 +107,7 @@ QLineEdit *ConversionsPage::addBox(const char *name, const QRect &geometry)
 
 void ConversionsPage::buildLayout()
 {
-    conv_ = new Panel(QStringLiteral("conv"), this, silver, Panel::Bevel::None);
+    conv_ = new Panel(QStringLiteral("conv"), this, Colours::Silver, Panel::Bevel::None);
     conv_->setFont(layoutFont(QStringLiteral("Times New Roman"), 16));
     for (int pair = KilosPair; pair <= FahrPair; ++pair)
         addConverter(pair);
@@ -115,7 +116,7 @@ void ConversionsPage::buildLayout()
     again_ = new QLabel(conv_);
     again_->setObjectName(QStringLiteral("again"));
     again_->setFont(layoutFont(QStringLiteral("Arial Black"), 28));
-    setColours(again_, QPalette::Window, silver, QPalette::WindowText, Qt::black);
+    setColours(again_, QPalette::Window, Colours::Silver, QPalette::WindowText, Qt::black);
     again_->move(152, 376);
     setAgain(QString());
     chainTabOrder();
@@ -158,10 +159,10 @@ void ConversionsPage::chainTabOrder()
 {
     const Converter &kilos = converters_[KilosPair], &cents = converters_[CentsPair], &meters = converters_[MetersPair],
                     &fahr = converters_[FahrPair];
-    const std::array<QWidget *, 16> order{
-        kilos.entry,  kilos.result,  radios_[0], radios_[1],  radios_[2], radios_[3], cents.entry, cents.result,
-        meters.entry, meters.result, fahr.entry, fahr.result, radios_[4], radios_[5], radios_[6],  radios_[7]};
-    for (std::size_t i = 1; i < order.size(); ++i)
+    QWidget *const order[]{kilos.entry, kilos.result, radios_[0],   radios_[1],    radios_[2], radios_[3],
+                           cents.entry, cents.result, meters.entry, meters.result, fahr.entry, fahr.result,
+                           radios_[4],  radios_[5],   radios_[6],   radios_[7]};
+    for (std::size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
@@ -175,10 +176,11 @@ void ConversionsPage::connectHandlers()
     for (const EntryEvents &events : entryEvents_)
         events.entry->installEventFilter(this);
 
-    const std::array<Handler, 8> clicks{&ConversionsPage::KtoPClick, &ConversionsPage::PtoKClick,
-                                        &ConversionsPage::ctomClick, &ConversionsPage::ItocClick,
-                                        &ConversionsPage::MtoFClick, &ConversionsPage::FtoMClick,
-                                        &ConversionsPage::FtoCClick, &ConversionsPage::CtoFClick};
+    static constexpr std::array clicks{&ConversionsPage::KtoPClick, &ConversionsPage::PtoKClick,
+                                       &ConversionsPage::ctomClick, &ConversionsPage::ItocClick,
+                                       &ConversionsPage::MtoFClick, &ConversionsPage::FtoMClick,
+                                       &ConversionsPage::FtoCClick, &ConversionsPage::CtoFClick};
+    static_assert(clicks.size() == conversionCount, "a handler for each conversion");
     // A radio button raises its click only when it becomes selected.
     for (std::size_t i = 0; i < clicks.size(); ++i)
         connectGuarded(ctx_.platform, radios_[i], &QRadioButton::toggled, this,

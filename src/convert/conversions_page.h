@@ -76,9 +76,9 @@ private:
 
     AppContext &ctx_;
     Panel *conv_ = nullptr;
-    std::array<QRadioButton *, 8> radios_{};
+    std::array<QRadioButton *, conversionCount> radios_{};
     QLabel *again_ = nullptr;
-    std::array<Converter, 4> converters_{};
-    std::array<EntryEvents, 4> entryEvents_{};
-    std::array<double, 8> results_{};
+    std::array<Converter, conversionPairCount> converters_{};
+    std::array<EntryEvents, conversionPairCount> entryEvents_{};
+    std::array<double, conversionCount> results_{};
 };

@@ -1,6 +1,7 @@
 #include "dates/date_value.h"
 
 #include "base/diary_error.h"
+#include "base/year_range.h"
 
 #include <cmath>
 
@@ -62,7 +63,7 @@ int daysInMonth(int year, int month)
 
 bool isValidDate(int year, int month, int day)
 {
-    return year >= 1 && year <= 9999 && day >= 1 && day <= daysInMonth(year, month);
+    return inYearRange(year) && day >= 1 && day <= daysInMonth(year, month);
 }
 
 DateValue encodeDate(int year, int month, int day)

@@ -1,5 +1,6 @@
 #include "help/help_page.h"
 
+#include "base/app_title.h"
 #include "widgets/fonts.h"
 #include "widgets/scrolling_credits.h"
 
@@ -9,8 +10,8 @@ namespace {
 QStringList helpText()
 {
     return {
-        QStringLiteral("Dovetide "),
-        QStringLiteral("1.5"),
+        applicationTitle() + QLatin1Char(' '),
+        programVersion(),
         QStringLiteral("Dovetide Combined MemoPad and Calendar"),
         QString(),
         QStringLiteral("The Dovetide Calendar can be navigated in Three different ways.  Use "),

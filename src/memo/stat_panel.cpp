@@ -1,10 +1,12 @@
 #include "memo/stat_panel.h"
 
+#include "base/colours.h"
 #include "base/guard.h"
 #include "context/app_context.h"
 #include "memo/find_dialog.h"
 #include "memo/memo_edit.h"
 #include "platform/platform.h"
+#include "store/store_ledger.h"
 #include "store/text_files.h"
 #include "widgets/fonts.h"
 #include "widgets/speed_button.h"
@@ -22,7 +24,7 @@ SpeedButton *makeButton(const QString &name, const QString &caption, const QStri
 } // namespace
 
 StatPanel::StatPanel(AppContext &ctx, MemoEdit *persmemo, MemoEdit *busmemo, MemoEdit *jot, QWidget *parent)
-    : Panel(QStringLiteral("statpanel"), parent, QColor(192, 192, 192), Bevel::Raised, Bevel::Lowered, 2), ctx_(ctx),
+    : Panel(QStringLiteral("statpanel"), parent, Colours::Silver, Bevel::Raised, Bevel::Lowered, 2), ctx_(ctx),
       persmemo_(persmemo), busmemo_(busmemo), jot_(jot)
 {
     setGeometry(1, 538, 678, 41);
@@ -49,11 +51,11 @@ std::optional<StatPanel::TextPage> StatPanel::textPageOnShow() const
 {
     switch (ctx_.activePage.index()) {
     case ActivePage::Personal:
-        return TextPage{persmemo_, QStringLiteral("personal.txt"), StoreFile::Personal};
+        return TextPage{persmemo_, StoreFile::Personal};
     case ActivePage::Business:
-        return TextPage{busmemo_, QStringLiteral("business.txt"), StoreFile::Business};
+        return TextPage{busmemo_, StoreFile::Business};
     case ActivePage::Jotter:
-        return TextPage{jot_, QStringLiteral("jotter.txt"), StoreFile::Jotter};
+        return TextPage{jot_, StoreFile::Jotter};
     default:
         return std::nullopt;
     }
@@ -87,14 +89,15 @@ void StatPanel::printsClick()
     const auto page = textPageOnShow();
     if (!page) return;
     // A stored file this run never read keeps its contents; the editor shows it as stored.
+    const QString fileName = printFileName(page->file);
     if (ctx_.ledger.mayWrite(page->file)) {
         const QString text = page->memo->memoText();
-        ctx_.keeper.write(page->file, page->fileName, text.size(),
+        ctx_.keeper.write(page->file, fileName, text.size(),
                           [&text](const QString &name) { writeMemoFile(name, text); });
         ctx_.tellStoreNotices();
     }
     // Where names differ in letter case, the editor must open the very file the store keeps.
-    ctx_.platform.startProgram(Platform::Program::TextEditor, storePath(page->fileName));
+    ctx_.platform.startProgram(Platform::Program::TextEditor, storePath(fileName));
 }
 
 void StatPanel::oskyClick()

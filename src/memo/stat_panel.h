@@ -36,7 +36,6 @@ public:
 private:
     struct TextPage {
         MemoEdit *memo;
-        QString fileName;
         StoreFile file;
     };
     // The Personal, Business and Jotter pages, by the active page's index; none on the others.

@@ -1,5 +1,6 @@
 #include "memo/top_bar.h"
 
+#include "base/colours.h"
 #include "base/guard.h"
 #include "context/app_context.h"
 #include "memo/code_page_input.h"
@@ -21,7 +22,6 @@ namespace {
 
 const QString kPlaceholder = QStringLiteral("Enter Regularly Used Text");
 
-const QColor kSilver(192, 192, 192);
 const QColor kNavy(0, 0, 128);
 
 // Navy fields with white heavy text, the opened lists included (they are windows of their own and
@@ -64,7 +64,7 @@ QStringList layoutTimes()
 }
 
 TopBar::TopBar(AppContext &ctx, MemoEdit *persmemo, MemoEdit *busmemo, QWidget *parent)
-    : Panel(QStringLiteral("topmount"), parent, kSilver, Bevel::Raised, Bevel::Lowered, 2), ctx_(ctx),
+    : Panel(QStringLiteral("topmount"), parent, Colours::Silver, Bevel::Raised, Bevel::Lowered, 2), ctx_(ctx),
       persmemo_(persmemo), busmemo_(busmemo)
 {
     setGeometry(1, 1, 678, 41);

@@ -1,5 +1,6 @@
 #include "settings/configure_page.h"
 
+#include "base/colours.h"
 #include "base/guard.h"
 #include "context/app_context.h"
 #include "dates/date_texts.h"
@@ -29,9 +30,7 @@ namespace {
 
 constexpr int kReminderTypedLimit = 46;
 
-const QColor kSilver(192, 192, 192);
 const QColor kYellow(255, 255, 0);
-const QColor kAqua(0, 255, 255);
 
 QColor schemeColour(ColourValue value)
 {
@@ -62,7 +61,7 @@ QRadioButton *colourTarget(const QString &name, const QString &caption, int top,
 ConfigurePage::ConfigurePage(AppContext &ctx, QWidget *parent) : QWidget(parent), ctx_(ctx)
 {
     setObjectName(QStringLiteral("configurePage"));
-    confpan = new Panel(QStringLiteral("confpan"), this, kSilver, Panel::Bevel::None);
+    confpan = new Panel(QStringLiteral("confpan"), this, Colours::Silver, Panel::Bevel::None);
     auto *fill = new QVBoxLayout(this);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(confpan);
@@ -115,9 +114,9 @@ void ConfigurePage::buildColourList()
     colours->setFont(layoutFont(QStringLiteral("Times New Roman"), 19, Bold));
     // The open list is coloured apart: the style gives it a menu's palette.
     const auto silverList = [](const QPalette &palette) {
-        return withColours(palette, {{QPalette::Button, kSilver},
-                                     {QPalette::Window, kSilver},
-                                     {QPalette::Base, kSilver},
+        return withColours(palette, {{QPalette::Button, Colours::Silver},
+                                     {QPalette::Window, Colours::Silver},
+                                     {QPalette::Base, Colours::Silver},
                                      {QPalette::ButtonText, Qt::black},
                                      {QPalette::WindowText, Qt::black},
                                      {QPalette::Text, Qt::black}});
@@ -150,7 +149,7 @@ void ConfigurePage::styleCalendar(QCalendarWidget *calendar)
     QTextCharFormat headers;
     headers.setForeground(title);
     calendar->setHeaderTextFormat(headers);
-    QPalette palette = withColours(calendar->palette(), {{QPalette::Window, kSilver},
+    QPalette palette = withColours(calendar->palette(), {{QPalette::Window, Colours::Silver},
                                                          {QPalette::AlternateBase, Qt::black},
                                                          {QPalette::Base, Qt::black},
                                                          {QPalette::Text, kYellow},
@@ -158,7 +157,7 @@ void ConfigurePage::styleCalendar(QCalendarWidget *calendar)
                                                          {QPalette::HighlightedText, Qt::black},
                                                          {QPalette::ButtonText, Qt::black},
                                                          {QPalette::WindowText, Qt::black}});
-    palette.setColor(QPalette::Disabled, QPalette::Text, kAqua);
+    palette.setColor(QPalette::Disabled, QPalette::Text, Colours::Aqua);
     calendar->setPalette(palette);
 }
 

@@ -3,6 +3,9 @@
 
 #include <QString>
 
+// The settings file's lines: background and text colour, reminder date, reminder message, text size.
+inline constexpr int settingsLineCount = 5;
+
 // Line n (from 1), or empty when the text has fewer lines.
 QString settingsLine(const QString &settingsText, int n);
 // Whether the text has a line n at all, empty or not.

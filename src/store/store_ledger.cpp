@@ -4,21 +4,12 @@
 
 QString storeFileName(StoreFile file)
 {
-    switch (file) {
-    case StoreFile::Jotter:
-        return QStringLiteral("Jotter.txt");
-    case StoreFile::Phrase:
-        return QStringLiteral("phrase.txt");
-    case StoreFile::Times:
-        return QStringLiteral("times.txt");
-    case StoreFile::Personal:
-        return QStringLiteral("personal.txt");
-    case StoreFile::Business:
-        return QStringLiteral("business.txt");
-    case StoreFile::Conf:
-        return QStringLiteral("conf.txt");
-    }
-    return {};
+    return QString::fromLatin1(storeFileNames[std::size_t(file)].stored);
+}
+
+QString printFileName(StoreFile file)
+{
+    return QString::fromLatin1(storeFileNames[std::size_t(file)].printed);
 }
 
 void StoreLedger::markRead(StoreFile file)

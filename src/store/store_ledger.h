@@ -6,6 +6,7 @@
 // put there since is never written over without a word.
 
 #include "store/file_identity.h"
+#include "store/settings_lines.h"
 
 #include <QString>
 
@@ -13,9 +14,28 @@
 #include <optional>
 
 enum class StoreFile { Jotter, Phrase, Times, Personal, Business, Conf };
+inline constexpr std::size_t storeFileCount = std::size_t(StoreFile::Conf) + 1;
 
-// The file names as the store knows them: "Jotter.txt", "phrase.txt", ...
+// The store's files by name, in the order of StoreFile: the names start-up and shut-down use, and
+// the names Print writes a memo page under. Print writes the Jotter as "jotter.txt"; the store
+// matches names without regard to letter case (storePath), so that is the same file as
+// "Jotter.txt" whenever either exists, and only a Print with neither there creates it in lower case.
+struct StoreFileNames {
+    const char *stored;
+    const char *printed; // none for the lists and the settings file
+};
+inline constexpr std::array<StoreFileNames, storeFileCount> storeFileNames{{
+    {"Jotter.txt", "jotter.txt"},
+    {"phrase.txt", nullptr},
+    {"times.txt", nullptr},
+    {"personal.txt", "personal.txt"},
+    {"business.txt", "business.txt"},
+    {"conf.txt", nullptr},
+}};
+static_assert(storeFileNames.back().stored != nullptr, "a name for each store file");
+
 QString storeFileName(StoreFile file);
+QString printFileName(StoreFile file); // empty for a file Print never writes
 
 class StoreLedger {
 public:
@@ -36,8 +56,8 @@ public:
     bool lineReached(int line) const;
 
 private:
-    std::array<bool, 6> read_{};
-    std::array<bool, 6> written_{};
-    std::array<std::optional<FileIdentity>, 6> versions_{};
-    std::array<bool, 6> lineReached_{};
+    std::array<bool, storeFileCount> read_{};
+    std::array<bool, storeFileCount> written_{};
+    std::array<std::optional<FileIdentity>, storeFileCount> versions_{};
+    std::array<bool, settingsLineCount> lineReached_{};
 };

@@ -1,5 +1,6 @@
 #include "widgets/day_calendar.h"
 
+#include "base/colours.h"
 #include "widgets/accessible_widgets.h"
 #include "widgets/day_calendar_accessible.h"
 
@@ -13,9 +14,7 @@ namespace {
 
 const QColor textColour(Qt::black);
 const QColor weekendColour(0, 0, 255);
-const QColor inversColour(0, 255, 255); // neighbouring months' days and the selected day's number
 const QColor selectColour(Qt::black);
-const QColor silver(192, 192, 192); // the calendar's own colour and the day-name bar's
 const QColor neighbourShade(0, 0, 64, 90);
 constexpr int arrowMargin = 6; // between the band's ends and the outer arrows
 constexpr int clickSlack = 3;  // a release this close to the press still selects the day
@@ -211,7 +210,7 @@ void DayCalendar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (background_.isNull())
-        painter.fillRect(rect(), silver);
+        painter.fillRect(rect(), Colours::Silver);
     else
         painter.drawImage(rect(), background_);
     paintTitle(painter);
@@ -255,7 +254,7 @@ void DayCalendar::paintArrow(QPainter &painter, Part arrow) const
 void DayCalendar::paintDayBar(QPainter &painter) const
 {
     const QRect bar = dayBarRect();
-    painter.fillRect(bar, silver);
+    painter.fillRect(bar, Colours::Silver);
     drawRaised(painter, bar);
     painter.setFont(dayFont_);
     painter.setPen(textColour);
@@ -279,7 +278,7 @@ void DayCalendar::paintCell(QPainter &painter, int row, int column) const
     if (neighbouring) painter.fillRect(frame, neighbourShade);
     drawRaised(painter, frame);
     QColor number = DayCalendarModel::isWeekend(column) ? weekendColour : textColour;
-    if (selected || neighbouring) number = inversColour;
+    if (selected || neighbouring) number = Colours::Aqua;
     painter.setFont(font());
     painter.setPen(number);
     painter.drawText(frame, Qt::AlignCenter, QString::number(date.day()));

@@ -1,21 +1,17 @@
 #include "widgets/day_calendar_model.h"
 
+#include "base/year_range.h"
+
 #include <QStringList>
-
-namespace {
-
-constexpr int lastYear = 9999;
-
-} // namespace
 
 QDate DayCalendarModel::firstDate()
 {
-    return QDate(1, 1, 1);
+    return QDate(kFirstYear, 1, 1);
 }
 
 QDate DayCalendarModel::lastDate()
 {
-    return QDate(lastYear, 12, 31);
+    return QDate(kLastYear, 12, 31);
 }
 
 bool DayCalendarModel::inRange(const QDate &date)
@@ -25,7 +21,7 @@ bool DayCalendarModel::inRange(const QDate &date)
 
 bool DayCalendarModel::isValid(int year, int month, int day)
 {
-    return year >= 1 && year <= lastYear && QDate::isValid(year, month, day);
+    return inYearRange(year) && QDate::isValid(year, month, day);
 }
 
 QString DayCalendarModel::dayName(int column)
@@ -85,7 +81,7 @@ QDate DayCalendarModel::inMonth(int month) const
 QDate DayCalendarModel::inYear(int year) const
 {
     const bool leapDay = date_.month() == 2 && date_.day() == 29;
-    if (year < 1 || year > lastYear) return {};
+    if (!inYearRange(year)) return {};
     return QDate(year, date_.month(), leapDay ? 28 : date_.day());
 }
 
@@ -93,6 +89,6 @@ QList<int> DayCalendarModel::yearChoices() const
 {
     QList<int> years;
     for (int year = date_.year() - 4; year <= date_.year() + 5; ++year)
-        if (year >= 1 && year <= lastYear) years.append(year);
+        if (inYearRange(year)) years.append(year);
     return years;
 }

@@ -41,6 +41,7 @@ struct HelpFixture {
 class HelpPageTest : public QObject {
     Q_OBJECT
 private slots:
+    void opensWithTheTitleAndVersion();
     void textRisesIntoViewFromBelow();
     void everyLineFitsTheWidth();
     void blackTextOnWhiteWithoutAVisibleFrame();
@@ -50,6 +51,12 @@ private slots:
     void borderFramesThePicture();
     void movesWhileNeverShown();
 };
+
+void HelpPageTest::opensWithTheTitleAndVersion()
+{
+    HelpFixture f;
+    QCOMPARE(f.scroll->lines().mid(0, 2), (QStringList{"Dovetide ", "1.5"}));
+}
 
 void HelpPageTest::textRisesIntoViewFromBelow()
 {
