@@ -17,11 +17,12 @@ inline constexpr qsizetype kListCapacity = 100000;
 QString storePath(const QString &name);
 bool storeFileExists(const QString &name);
 
+// Only regular files are read or written (safe_file.h); anything else raises "<name> is not a regular file".
 // Raise "Cannot open file <name>" or "Text exceeds memo capacity".
 QString readMemoFile(const QString &name);
 // Raises "Cannot open file <name>" or "Unable to insert a line".
 QStringList readListFile(const QString &name);
 
-// Raise "Cannot create file <name>" or "Stream write error".
+// Raise "Cannot create file <name>" or "Stream write error", and keep the old file then.
 void writeMemoFile(const QString &name, const QString &text);
 void writeListFile(const QString &name, const QStringList &items);
