@@ -1,32 +1,13 @@
 #include "memo/pick_list.h"
 
-#include <QKeyEvent>
+#include "widgets/step_list_view.h"
+
 #include <QLineEdit>
-#include <QListView>
 #include <QStyledItemDelegate>
 
 namespace {
 
 constexpr int kItemHeight = 23;
-
-// The opened list of Qt's combo box only moves its highlight on the arrow keys; here each step
-// selects, as the diary's lists have always done.
-class StepListView : public QListView {
-    Q_OBJECT
-public:
-    using QListView::QListView;
-
-signals:
-    void stepped(int row);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const QModelIndex before = currentIndex();
-        QListView::keyPressEvent(event);
-        if (currentIndex().isValid() && currentIndex() != before) emit stepped(currentIndex().row());
-    }
-};
 
 class ItemHeightDelegate : public QStyledItemDelegate {
 public:
@@ -54,6 +35,7 @@ PickList::PickList(const QString &name, const QString &fieldText, const QString 
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     setEditText(fieldText);
 
+    // Each arrow step in the open list selects, as the diary's lists have always done.
     auto *steps = new StepListView(this);
     steps->setUniformItemSizes(true);
     setView(steps);
@@ -69,5 +51,3 @@ void PickList::showPopup()
     QComboBox::showPopup();
     if (currentIndex() < 0) view()->setCurrentIndex(QModelIndex());
 }
-
-#include "pick_list.moc"

@@ -1,12 +1,14 @@
 #include "widgets/colour_combo_box.h"
 
 #include "widgets/scheme_change.h"
+#include "widgets/step_list_view.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -44,6 +46,7 @@ constexpr std::array<const char *, 25> kSystemColours{
 };
 
 constexpr QSize kSwatch(22, 14);
+constexpr int kOpenRows = 14;
 
 QIcon swatch(const QColor &colour)
 {
@@ -82,6 +85,12 @@ ColourComboBox::ColourComboBox(QWidget *parent) : QComboBox(parent)
         addItem(QString::fromLatin1(kSystemColours[std::size_t(n)]), systemColour(n));
     refreshSwatches();
     setCurrentIndex(-1);
+    // A list of its own rather than a menu the height of the screen: some rows and a scroll bar.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setMaxVisibleItems(kOpenRows);
+    auto *steps = new StepListView(this);
+    setView(steps);
+    connect(steps, &StepListView::stepped, this, &ColourComboBox::stepInOpenList);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { changed_ = true; });
     connect(this, &QComboBox::activated, this, &ColourComboBox::userChose);
     onSchemeChange(this, [this] { refreshSwatches(); });
@@ -95,28 +104,45 @@ ColourValue ColourComboBox::selectedColour() const
 void ColourComboBox::showPopup()
 {
     changed_ = false;
+    pickFromOpenList_ = false;
     droppedDown_ = true;
+    shownAtOpening_ = currentIndex();
     QComboBox::showPopup();
+    // With nothing selected, the first step down selects the first entry.
+    if (currentIndex() < 0) view()->setCurrentIndex(QModelIndex());
 }
 
 void ColourComboBox::hidePopup()
 {
     QComboBox::hidePopup();
+    // A pick in the open list raises activated() once the list has closed.
+    if (droppedDown_) pickFromOpenList_ = true;
     droppedDown_ = false;
 }
 
-// activated() also follows a pick of the entry already selected, which is no change.
+// An arrow or page step in the open list is a change of selection at once, as in the closed list.
+void ColourComboBox::stepInOpenList(int row)
+{
+    changed_ = false;
+    setCurrentIndex(row);
+    if (std::exchange(changed_, false)) emit clicked();
+}
+
+// activated() also follows a pick of the entry already selected, which is no change. A pick from the
+// open list passes the focus when the selection differs from the one the list opened on, whether its
+// own change or the arrow steps before it made the difference.
 void ColourComboBox::userChose()
 {
-    if (!changed_) return;
-    changed_ = false;
-    emit clicked();
-    if (!droppedDown_ && !steppingByKey_) passFocus();
+    const bool fromOpenList = std::exchange(pickFromOpenList_, false);
+    const bool changed = std::exchange(changed_, false);
+    if (changed) emit clicked();
+    if (fromOpenList ? currentIndex() != shownAtOpening_ : changed && !steppingByKey_) passFocus();
 }
 
 void ColourComboBox::keyPressEvent(QKeyEvent *event)
 {
     changed_ = false;
+    pickFromOpenList_ = false;
     steppingByKey_ = isStepKey(event->key());
     QComboBox::keyPressEvent(event);
     steppingByKey_ = false;
@@ -126,6 +152,7 @@ void ColourComboBox::keyPressEvent(QKeyEvent *event)
 void ColourComboBox::wheelEvent(QWheelEvent *event)
 {
     changed_ = false;
+    pickFromOpenList_ = false;
     QComboBox::wheelEvent(event);
 }
 

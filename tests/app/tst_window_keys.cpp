@@ -3,14 +3,19 @@
 
 #include "window_fixture.h"
 
+#include "memo/memo_edit.h"
+#include "widgets/colour_combo_box.h"
 #include "widgets/day_calendar.h"
+#include "widgets/shape_control.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QtTest>
@@ -28,6 +33,7 @@ private slots:
     void yearBoxTakesOnlyDigits();
     void altLetterTypesNothing_data();
     void altLetterTypesNothing();
+    void arrowStepsInTheOpenColourListRecolourAtOnce();
 
 private:
     template <typename W = QWidget> W *control(const char *name) const
@@ -200,6 +206,31 @@ void TestWindowKeys::altLetterTypesNothing()
     QCOMPARE(ended.count(), 0); // Exit is on the hidden calendar view
     QTest::keyClick(field, Qt::Key_C, Qt::AltModifier);
     QTRY_VERIFY(!form->memoViewShown());
+}
+
+void TestWindowKeys::arrowStepsInTheOpenColourListRecolourAtOnce()
+{
+    toMemoView(2);
+    QTest::mouseClick(control("Backcolor"), Qt::LeftButton);
+    auto *colours = control<ColourComboBox>("colours");
+    colours->setFocus();
+    colours->setCurrentIndex(8); // Silver, by program: nothing applied
+    QSignalSpy clicks(colours, &ColourComboBox::clicked);
+    colours->showPopup();
+    QWindow *open = colours->view()->window()->windowHandle();
+    QVERIFY(QTest::qWaitForWindowExposed(open));
+    auto *pers = control<MemoEdit>("persmemo");
+    auto *bus = control<MemoEdit>("busmemo");
+    auto *preview = control<ShapeControl>("showme");
+
+    for (const ColourValue colour : {ColourValue(255), ColourValue(65280)}) { // Red, then Lime
+        QTest::keyClick(open, Qt::Key_Down);
+        QCOMPARE(pers->backgroundColour(), colour);
+        QCOMPARE(bus->backgroundColour(), colour);
+        QCOMPARE(preview->brushColor(), resolveColour(colour, QApplication::palette()));
+    }
+    QCOMPARE(clicks.count(), 2);
+    QVERIFY(colours->view()->isVisible());
 }
 
 QTEST_MAIN(TestWindowKeys)

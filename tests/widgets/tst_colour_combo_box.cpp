@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,6 +51,10 @@ private slots:
     void letterChangeClicksThenPassesTheFocus();
     void enterPassesTheFocus();
     void pickFromTheOpenListClicksThenPassesTheFocus();
+    void arrowStepsInTheOpenListClickAtOnce_data();
+    void arrowStepsInTheOpenListClickAtOnce();
+    void firstStepInTheOpenListSelectsTheFirstEntry();
+    void openListShowsSomeRowsAndAScrollBar();
 };
 
 void TestColourComboBox::offersTheColoursInOrder_data()
@@ -177,6 +182,69 @@ void TestColourComboBox::pickFromTheOpenListClicksThenPassesTheFocus()
     QVERIFY(!view->isVisible());
     QCOMPARE(f.list->selectedColour(), 8388608);
     QCOMPARE(f.clicks.count(), 1);
+}
+
+void TestColourComboBox::arrowStepsInTheOpenListClickAtOnce_data()
+{
+    QTest::addColumn<int>("closingKey");
+    QTest::addColumn<bool>("focusPasses");
+    QTest::newRow("then Enter picks") << int(Qt::Key_Return) << true;
+    QTest::newRow("then Escape closes") << int(Qt::Key_Escape) << false;
+}
+
+// Keys go to the open list as the window system delivers them, a shortcut override first.
+void TestColourComboBox::arrowStepsInTheOpenListClickAtOnce()
+{
+    QFETCH(int, closingKey);
+    QFETCH(bool, focusPasses);
+    Fixture f;
+    QVERIFY(f.focusWithList());
+    f.list->setCurrentIndex(9); // Red, by program
+    QList<ColourValue> seen;
+    connect(f.list, &ColourComboBox::clicked, f.list, [&] { seen << f.list->selectedColour(); });
+    f.list->showPopup();
+    QWindow *open = f.list->view()->window()->windowHandle();
+    QVERIFY(QTest::qWaitForWindowExposed(open));
+
+    QTest::keyClick(open, Qt::Key_Down);
+    QTest::keyClick(open, Qt::Key_Down);
+    QTest::keyClick(open, Qt::Key_Up);
+    QTest::keyClick(open, Qt::Key_PageDown);
+
+    QCOMPARE(seen.mid(0, 3), (QList<ColourValue>{65280, 65535, 65280})); // Lime, Yellow, Lime
+    QCOMPARE(seen.size(), 4);
+    QCOMPARE(f.list->selectedColour(), seen.last());
+    QVERIFY(f.list->view()->isVisible());
+    QVERIFY(!f.target->hasFocus());
+
+    QTest::keyClick(open, Qt::Key(closingKey));
+
+    QTRY_VERIFY(!f.list->view()->isVisible());
+    QCOMPARE(f.clicks.count(), 4); // the steps were the changes
+    QCOMPARE(f.list->selectedColour(), seen.last());
+    QCOMPARE(QTest::qWaitFor([&] { return f.target->hasFocus(); }, 200), focusPasses);
+}
+
+void TestColourComboBox::firstStepInTheOpenListSelectsTheFirstEntry()
+{
+    Fixture f;
+    f.list->showPopup();
+    QWindow *open = f.list->view()->window()->windowHandle();
+    QVERIFY(QTest::qWaitForWindowExposed(open));
+    QTest::keyClick(open, Qt::Key_Down);
+    QCOMPARE(f.list->currentText(), QString("Black"));
+    QCOMPARE(f.clicks.count(), 1);
+}
+
+void TestColourComboBox::openListShowsSomeRowsAndAScrollBar()
+{
+    Fixture f;
+    f.list->showPopup();
+    QAbstractItemView *view = f.list->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const int rows = view->viewport()->height() / view->sizeHintForRow(0);
+    QVERIFY2(rows >= 12 && rows <= 16, QByteArray::number(rows));
+    QVERIFY(view->verticalScrollBar()->isVisible());
 }
 
 QTEST_MAIN(TestColourComboBox)
