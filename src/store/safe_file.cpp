@@ -2,6 +2,7 @@
 
 #include "base/diary_error.h"
 #include "store/store_ledger.h"
+#include "store/text_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,9 +64,8 @@ QString followLink(const QString &path)
 void removeLeftoverTemporaries()
 {
     QSet<QString> folders{QStringLiteral(".")};
-    for (StoreFile file : {StoreFile::Jotter, StoreFile::Phrase, StoreFile::Times, StoreFile::Personal,
-                           StoreFile::Business, StoreFile::Conf}) {
-        const QString name = storeFileName(file);
+    for (const StoreFileNames &names : storeFileNames) {
+        const QString name = storePath(QString::fromLatin1(names.stored));
         if (QFileInfo(name).isSymLink()) folders.insert(QFileInfo(followLink(name)).path());
     }
     for (const QString &folder : folders) {
