@@ -14,24 +14,20 @@
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
 #include "settings/reminder.h"
-#include "settings/reminder_calendar.h"
-#include "settings/typed_limit_edit.h"
 #include "store/safe_file.h"
 #include "store/settings_lines.h"
 #include "store/text_files.h"
-#include "widgets/adjustor.h"
 #include "widgets/grad_label.h"
 #include "widgets/hint_style.h"
 #include "widgets/scrolling_credits.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 
 void TMemform::FormCreate()
 {
     MemoView *memo = Mountpanel;
-    ConfigurePage *configure = memo->confpan;
+    ConfigurePage *configure = memo->configure;
     StoreLedger &ledger = ctx_.ledger;
     const auto readMemo = [&ledger](StoreFile file, auto apply) {
         apply(readMemoFile(storeFileName(file)));
@@ -43,7 +39,7 @@ void TMemform::FormCreate()
     };
     const auto line = [&](int n) {
         ledger.markLineReached(n);
-        return settingsLine(configure->secret->memoText(), n);
+        return settingsLine(configure->settingsText(), n);
     };
 
     guard(ctx_.platform, [&] {
@@ -51,7 +47,7 @@ void TMemform::FormCreate()
         daynames_ = englishDayNames();
         selectedDate_ = nowValue(ctx_.clock);
         if (auto *style = qobject_cast<HintStyle *>(QApplication::style())) style->setHintPause(10);
-        configure->datehold->setText(shortDateText(nowValue(ctx_.clock), ctx_.region()));
+        configure->setReminderDate(shortDateText(nowValue(ctx_.clock), ctx_.region()));
 
         removeLeftoverTemporaries(); // of a write that a crash cut short
         readMemo(StoreFile::Jotter, [&](const QString &t) { memo->jot->setMemoText(t); });
@@ -59,7 +55,7 @@ void TMemform::FormCreate()
         readList(StoreFile::Times, memo->topmount->timescbo);
         readMemo(StoreFile::Personal, [&](const QString &t) { memo->persmemo->setMemoText(t); });
         readMemo(StoreFile::Business, [&](const QString &t) { memo->busmemo->setMemoText(t); });
-        readMemo(StoreFile::Conf, [&](const QString &t) { configure->secret->setMemoText(t); });
+        readMemo(StoreFile::Conf, [&](const QString &t) { configure->setSettingsText(t); });
 
         memo->persmemo->setBackgroundColour(textToInteger(line(1)));
         memo->persmemo->setTextColour(textToInteger(line(2)));
@@ -68,15 +64,15 @@ void TMemform::FormCreate()
         memo->busmemo->setBackgroundColour(background);
         memo->busmemo->setTextColour(text);
         configure->showAppearance(background, text);
-        configure->datehold->setText(line(3));
-        configure->Reminder->setText(line(4));
-        configure->udder->setPosition(textToInteger(line(5)));
+        configure->setReminderDate(line(3));
+        configure->setReminderMessage(line(4));
+        configure->setTextSize(textToInteger(line(5)));
 
         memo->Scroll->resize(memo->size());
-        configure->zorrel->setSelectedDate(ctx_.clock.now().date());
+        configure->setReminderCalendarDate(ctx_.clock.now().date());
         facade->cache->setText(shortDateText(nowValue(ctx_.clock), ctx_.region()));
-        if (reminderDue(facade->cache->text(), configure->datehold->text(), configure->Reminder->text())) {
-            facade->Grad->setCaption(configure->Reminder->text(), true);
+        if (reminderDue(facade->cache->text(), configure->reminderDate(), configure->reminderMessage())) {
+            facade->Grad->setCaption(configure->reminderMessage(), true);
             ctx_.play(Sound::Reminder);
         }
     });

@@ -23,7 +23,7 @@
 void TMemform::FormDestroy()
 {
     MemoView *memo = Mountpanel;
-    ConfigurePage *configure = memo->confpan;
+    ConfigurePage *configure = memo->configure;
     const StoreLedger &ledger = ctx_.ledger;
     bool allWritten = true;
     const auto write = [&](StoreFile file, qint64 length, auto writer) {
@@ -46,7 +46,7 @@ void TMemform::FormDestroy()
     // A line whose start-up step never ran keeps the text the settings file held for it. Where the file
     // held nothing for it (no such line, or an empty number) the control's value goes in, so a file
     // that lost its lines is whole again after one run.
-    const QString stored = configure->secret->memoText();
+    const QString stored = configure->settingsText();
     QString settings = stored;
     const auto setLine = [&](int n, const QString &text, bool number = false) {
         const bool held = hasSettingsLine(stored, n) && !(number && settingsLine(stored, n).isEmpty());
@@ -57,7 +57,7 @@ void TMemform::FormDestroy()
     const QStringList lines = settingsLinesOf(*memo);
     for (int n = 1; n <= int(lines.size()); ++n)
         setLine(n, lines[n - 1], n != 3 && n != 4);
-    configure->secret->setMemoText(settings);
+    configure->setSettingsText(settings);
     write(StoreFile::Conf, settings.size(), [&settings](const QString &name) { writeMemoFile(name, settings); });
 
     writeMemo(StoreFile::Jotter, memo->jot);

@@ -12,13 +12,11 @@
 #include "memo/pick_list.h"
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
-#include "settings/typed_limit_edit.h"
 #include "store/journal_replay.h"
 #include "store/text_files.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 
 namespace {
 
@@ -62,8 +60,6 @@ MemoEdit *TMemform::memoOf(StoreFile file) const
         return Mountpanel->persmemo;
     case StoreFile::Business:
         return Mountpanel->busmemo;
-    case StoreFile::Conf:
-        return Mountpanel->confpan->secret;
     default:
         return nullptr;
     }
@@ -84,7 +80,10 @@ JournalBase TMemform::baseOf(StoreFile file) const
     const bool read = ledger.wasRead(file);
     const FileIdentity identity = read ? *ledger.knownVersion(file) : identityOf(storePath(storeFileName(file)));
     const QComboBox *list = listOf(file);
-    return {file, read, identity, list ? list->count() : memoOf(file)->memoText().size()};
+    const qsizetype length = list                      ? list->count()
+                             : file == StoreFile::Conf ? Mountpanel->configure->settingsText().size()
+                                                       : memoOf(file)->memoText().size();
+    return {file, read, identity, length};
 }
 
 bool TMemform::takeUp(StoreFile file, const JournalSegment &segment)
@@ -183,10 +182,9 @@ void TMemform::recordChanges()
     }
     journal.watchLines(StoreFile::Conf, [this] { return settingsLinesOf(*Mountpanel); });
     const auto settingsChanged = [&journal] { journal.linesChanged(StoreFile::Conf); };
-    ConfigurePage *configure = Mountpanel->confpan;
+    ConfigurePage *configure = Mountpanel->configure;
     connect(configure, &ConfigurePage::backgroundChosen, this, settingsChanged);
     connect(configure, &ConfigurePage::textColourChosen, this, settingsChanged);
     connect(configure, &ConfigurePage::textSizeAdjusted, this, settingsChanged);
-    connect(configure->datehold, &QLineEdit::textChanged, this, settingsChanged);
-    connect(configure->Reminder, &QLineEdit::textChanged, this, settingsChanged);
+    connect(configure, &ConfigurePage::reminderChanged, this, settingsChanged);
 }

@@ -8,13 +8,10 @@
 #include "context/app_context.h"
 #include "context/view_size.h"
 #include "convert/conversions_page.h"
-#include "memo/code_page_input.h"
 #include "memo/memo_edit.h"
 #include "memo/stat_panel.h"
 #include "platform/platform.h"
 #include "settings/configure_page.h"
-#include "settings/typed_limit_edit.h"
-#include "widgets/adjustor.h"
 #include "widgets/day_calendar.h"
 #include "widgets/fonts.h"
 #include "widgets/grad_label.h"
@@ -84,7 +81,6 @@ TMemform::TMemform(AppContext &ctx) : ctx_(ctx)
     clock = new QTimer(this);
     clock->setObjectName(QStringLiteral("clock"));
     clock->setInterval(kClockTick);
-    keepToCodePage(Mountpanel->confpan->Reminder);
 
     showMemoView(false);
     connectHandlers();
@@ -112,7 +108,7 @@ void TMemform::connectHandlers()
     connectGuarded(platform, clock, &QTimer::timeout, this, [this] { clockTimer(); });
     connectGuarded(platform, this, &FoldForm::heightChanged, this, [this] { FormResize(); });
 
-    ConfigurePage *configure = Mountpanel->confpan;
+    ConfigurePage *configure = Mountpanel->configure;
     MemoEdit *pers = Mountpanel->persmemo;
     MemoEdit *bus = Mountpanel->busmemo;
     connect(configure, &ConfigurePage::backgroundChosen, this, [pers, bus](ColourValue c) {
@@ -125,7 +121,7 @@ void TMemform::connectHandlers()
     });
     connect(configure, &ConfigurePage::textSizeAdjusted, this, &TMemform::applyTextSize);
     // The adjustor announced its design position before anyone listened.
-    applyTextSize(configure->udder->position());
+    applyTextSize(configure->textSize());
 }
 
 void TMemform::applyTextSize(int points)
@@ -220,9 +216,9 @@ void TMemform::tabClick()
     setClockInterval(kClockFirstTick);
     writeClockCaption();
     setClockInterval(kClockTick);
-    Mountpanel->jot->setPointSize(Mountpanel->confpan->udder->position());
+    Mountpanel->jot->setPointSize(Mountpanel->configure->textSize());
     ctx_.play(Sound::Click);
-    Mountpanel->conv->focusOnArrival();
+    Mountpanel->conversions->focusOnArrival();
 }
 
 void TMemform::FormResize()
@@ -249,7 +245,7 @@ void TMemform::mwfDaySelect()
 void TMemform::GradClick()
 {
     facade->Grad->setCaption(versionedTitle());
-    Mountpanel->confpan->clearReminder();
+    Mountpanel->configure->clearReminder();
 }
 
 void TMemform::FormShow()

@@ -68,7 +68,7 @@ private:
     void recordChanges();
     JournalBase baseOf(StoreFile file) const;
     bool takeUp(StoreFile file, const JournalSegment &segment);
-    MemoEdit *memoOf(StoreFile file) const; // the memos, and the settings' holder
+    MemoEdit *memoOf(StoreFile file) const; // the three memo pages
     QComboBox *listOf(StoreFile file) const;
 
     AppContext &ctx_;

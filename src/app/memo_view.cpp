@@ -72,10 +72,10 @@ void MemoView::buildPages(AppContext &ctx)
                         QStringLiteral("persmemo\n"));
     busmemo =
         memoPage(platform, addPage(QStringLiteral("Business")), QStringLiteral("busmemo"), QStringLiteral("busmemo\n"));
-    QWidget *configure = addPage(QStringLiteral("Configure"));
-    confpan = fill(configure, new ConfigurePage(ctx, configure));
-    QWidget *conversions = addPage(QStringLiteral("Conversions"));
-    conv = fill(conversions, new ConversionsPage(ctx, conversions));
+    QWidget *configurePage = addPage(QStringLiteral("Configure"));
+    configure = fill(configurePage, new ConfigurePage(ctx, configurePage));
+    QWidget *conversionsPage = addPage(QStringLiteral("Conversions"));
+    conversions = fill(conversionsPage, new ConversionsPage(ctx, conversionsPage));
     jot = memoPage(platform, addPage(QStringLiteral("Jotter")), QStringLiteral("jot"), QStringLiteral("\n"));
 
     Scroll = createScroll(addPage(QStringLiteral("Help")));

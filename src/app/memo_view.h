@@ -22,8 +22,8 @@ public:
     Notebook *tab;
     MemoEdit *persmemo;
     MemoEdit *busmemo;
-    ConfigurePage *confpan;
-    ConversionsPage *conv;
+    ConfigurePage *configure;
+    ConversionsPage *conversions;
     MemoEdit *jot;
     ScrollingCredits *Scroll;
 

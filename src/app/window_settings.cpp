@@ -4,16 +4,12 @@
 #include "base/text_to_integer.h"
 #include "memo/memo_edit.h"
 #include "settings/configure_page.h"
-#include "settings/typed_limit_edit.h"
-#include "widgets/adjustor.h"
-
-#include <QLineEdit>
 
 QStringList settingsLinesOf(const MemoView &memo)
 {
-    const ConfigurePage *configure = memo.confpan;
+    const ConfigurePage *configure = memo.configure;
     return {QString::number(memo.persmemo->backgroundColour()), QString::number(memo.persmemo->textColour()),
-            configure->datehold->text(), configure->Reminder->text(), QString::number(configure->udder->position())};
+            configure->reminderDate(), configure->reminderMessage(), QString::number(configure->textSize())};
 }
 
 void applySettingsLines(MemoView &memo, const QStringList &lines)
@@ -25,9 +21,9 @@ void applySettingsLines(MemoView &memo, const QStringList &lines)
         m->setBackgroundColour(background);
         m->setTextColour(text);
     }
-    ConfigurePage *configure = memo.confpan;
+    ConfigurePage *configure = memo.configure;
     configure->showAppearance(background, text);
-    configure->datehold->setText(line(3));
-    configure->Reminder->setText(line(4));
-    configure->udder->setPosition(textToInteger(line(5)));
+    configure->setReminderDate(line(3));
+    configure->setReminderMessage(line(4));
+    configure->setTextSize(textToInteger(line(5)));
 }

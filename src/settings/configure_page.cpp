@@ -4,6 +4,7 @@
 #include "base/guard.h"
 #include "context/app_context.h"
 #include "dates/date_texts.h"
+#include "memo/code_page_input.h"
 #include "memo/memo_edit.h"
 #include "settings/reminder.h"
 #include "settings/reminder_calendar.h"
@@ -176,6 +177,8 @@ void ConfigurePage::buildReminder()
     Reminder->setFont(layoutFont(QStringLiteral("Arial Black"), 16));
     Reminder->setPalette(withColours(Reminder->palette(), {{QPalette::Base, Qt::white}, {QPalette::Text, Qt::black}}));
     Reminder->setAccessibleName(QStringLiteral("Reminder message"));
+    // The message goes into the settings file, so it keeps to the file's code page.
+    keepToCodePage(Reminder);
 }
 
 void ConfigurePage::buildSecret()
@@ -193,6 +196,53 @@ void ConfigurePage::connectHandlers()
     connectGuarded(platform, udder, &Adjustor::adjusted, this, [this](int position) { udderAdjust(position); });
     connectGuarded(platform, zorrel, &ReminderCalendar::clicked, this, [this](QDate) { zorrelClick(); });
     connectGuarded(platform, Reminder, &TypedLimitEdit::clicked, this, [this] { ReminderClick(); });
+    connect(datehold, &QLineEdit::textChanged, this, &ConfigurePage::reminderChanged);
+    connect(Reminder, &QLineEdit::textChanged, this, &ConfigurePage::reminderChanged);
+}
+
+QString ConfigurePage::settingsText() const
+{
+    return secret->memoText();
+}
+
+void ConfigurePage::setSettingsText(const QString &text)
+{
+    secret->setMemoText(text);
+}
+
+QString ConfigurePage::reminderDate() const
+{
+    return datehold->text();
+}
+
+void ConfigurePage::setReminderDate(const QString &text)
+{
+    datehold->setText(text);
+}
+
+QString ConfigurePage::reminderMessage() const
+{
+    return Reminder->text();
+}
+
+void ConfigurePage::setReminderMessage(const QString &text)
+{
+    Reminder->setText(text);
+}
+
+void ConfigurePage::setReminderCalendarDate(const QDate &date)
+{
+    zorrel->setSelectedDate(date);
+}
+
+int ConfigurePage::textSize() const
+{
+    return udder->position();
+}
+
+void ConfigurePage::setTextSize(int points)
+{
+    udder->setPosition(points);
 }
 
 void ConfigurePage::showAppearance(ColourValue background, ColourValue text)

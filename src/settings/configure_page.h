@@ -12,6 +12,7 @@ class AppContext;
 class ColourComboBox;
 class Panel;
 class QCalendarWidget;
+class QDate;
 class MemoEdit;
 class ReminderCalendar;
 class QGroupBox;
@@ -30,22 +31,26 @@ public:
     // Deletes the reminder: the message, then the date.
     void clearReminder();
 
-    Panel *confpan;
-    QGroupBox *GroupBox1;
-    QRadioButton *Backcolor;
-    QRadioButton *fontcolor;
-    Adjustor *udder;
-    ShapeControl *showme;
-    ColourComboBox *colours;
-    ReminderCalendar *zorrel;
-    QLineEdit *datehold;
-    TypedLimitEdit *Reminder;
-    MemoEdit *secret;
+    // The settings file's text, held by the page from start-up to shut-down.
+    QString settingsText() const;
+    void setSettingsText(const QString &text);
+    // The reminder's date as its box shows it, and its message.
+    QString reminderDate() const;
+    void setReminderDate(const QString &text);
+    QString reminderMessage() const;
+    void setReminderMessage(const QString &text);
+    // The day the reminder calendar opens on.
+    void setReminderCalendarDate(const QDate &date);
+    // The memo text size the page holds, in points.
+    int textSize() const;
+    void setTextSize(int points);
 
 signals:
     void backgroundChosen(ColourValue colour);
     void textColourChosen(ColourValue colour);
     void textSizeAdjusted(int points);
+    // The reminder's date or message changed, by the user or the program.
+    void reminderChanged();
 
 private:
     void buildMemoColour();
@@ -65,6 +70,17 @@ private:
     void paintPreview();
 
     AppContext &ctx_;
+    Panel *confpan;
+    QGroupBox *GroupBox1;
+    QRadioButton *Backcolor;
+    QRadioButton *fontcolor;
+    Adjustor *udder;
+    ShapeControl *showme;
+    ColourComboBox *colours;
+    ReminderCalendar *zorrel;
+    QLineEdit *datehold;
+    TypedLimitEdit *Reminder;
+    MemoEdit *secret; // the settings file's lines
     // Kept as colour values, so system colours follow a change of the user's scheme.
     ColourValue previewBackground_ = plainColour(255, 255, 255);
     ColourValue previewText_ = SystemColour::WindowText;

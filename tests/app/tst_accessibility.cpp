@@ -162,11 +162,11 @@ void TestAccessibility::settingsTextIsOutOfReach()
     QList<QAccessibleInterface *> all;
     collect(faceOf(&form), all);
     QVERIFY(all.size() > 50);
-    const QObject *secret = form.Mountpanel->confpan->secret;
+    const QObject *secret = form.findChild<MemoEdit *>("secret");
     for (QAccessibleInterface *face : all)
         QVERIFY2(face->object() != secret && !face->text(QAccessible::Value).contains("8388608"),
                  qPrintable(face->text(QAccessible::Name)));
-    QVERIFY(!form.Mountpanel->confpan->secret->isVisible());
+    QVERIFY(!form.findChild<MemoEdit *>("secret")->isVisible());
 }
 
 void TestAccessibility::captionBarReadsTheCaption()

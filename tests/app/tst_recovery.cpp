@@ -57,8 +57,9 @@ void changeEverything(TMemform &form, const QString &typed)
     memo->busmemo->appendLine(typed + " in Business");
     memo->jot->appendLine(typed + " in the Jotter");
     addPhrase(form, typed + " phrase");
-    memo->confpan->udder->setPosition(memo->confpan->udder->position() + 2);
-    memo->confpan->Reminder->setText(typed + " reminder");
+    auto *textSize = form.findChild<Adjustor *>("udder");
+    textSize->setPosition(textSize->position() + 2);
+    form.findChild<TypedLimitEdit *>("Reminder")->setText(typed + " reminder");
 }
 
 bool journalExists()
@@ -102,9 +103,9 @@ void TestRecovery::killedRunComesBack()
     QCOMPARE(memo->busmemo->memoText(), QString("Meeting\nfirst in Business\nsecond in Business\n"));
     QCOMPARE(memo->jot->memoText(), QString("jottings\nmore\nfirst in the Jotter\nsecond in the Jotter"));
     QCOMPARE(items(memo->topmount->phrasecbo), QStringList({"Dentist", "Call Mum", "first phrase", "second phrase"}));
-    QCOMPARE(memo->confpan->udder->position(), 16);
+    QCOMPARE(form.findChild<Adjustor *>("udder")->position(), 16);
     QCOMPARE(memo->persmemo->pointSize(), 16);
-    QCOMPARE(memo->confpan->Reminder->text(), QString("second reminder"));
+    QCOMPARE(form.findChild<TypedLimitEdit *>("Reminder")->text(), QString("second reminder"));
     QVERIFY(fx.platform.boxes.isEmpty());
     QCOMPARE(messageTexts(fx), QStringList({"The diary did not end normally last time. What was typed is back in "
                                             "the Jotter, the phrase list, the Personal memo, the Business memo "

@@ -61,10 +61,10 @@ void TestSequences::storeComesBackUnchanged()
     QVERIFY(fx.platform.boxes.isEmpty());
     QCOMPARE(form.Mountpanel->persmemo->memoText(), QString("5/3/2010\nFriday\nA good day"));
     QCOMPARE(items(form.Mountpanel->topmount->phrasecbo), QStringList({"Dentist", "Call Mum"}));
-    QCOMPARE(form.Mountpanel->confpan->udder->position(), 12);
+    QCOMPARE(form.findChild<Adjustor *>("udder")->position(), 12);
     QCOMPARE(form.Mountpanel->persmemo->pointSize(), 12);
     QCOMPARE(form.Mountpanel->busmemo->backgroundColour(), 255);
-    QCOMPARE(form.Mountpanel->confpan->Reminder->text(), QString("Party"));
+    QCOMPARE(form.findChild<TypedLimitEdit *>("Reminder")->text(), QString("Party"));
 
     form.FormDestroy();
     QVERIFY(fx.platform.boxes.isEmpty());
@@ -123,7 +123,7 @@ void TestSequences::pastedLineBreaksBecomeSpaces()
     QTest::keyClick(bar->additems, Qt::Key_V, Qt::ControlModifier);
     bar->adderClick();
     form.Mountpanel->tab->setCurrentIndex(2);
-    QLineEdit *reminder = form.Mountpanel->confpan->Reminder;
+    QLineEdit *reminder = form.findChild<TypedLimitEdit *>("Reminder");
     QGuiApplication::clipboard()->setText("Buy milk\rand bread");
     reminder->clear();
     QTest::keyClick(reminder, Qt::Key_V, Qt::ControlModifier);
@@ -348,10 +348,10 @@ void TestSequences::pickedColoursAreStored()
     QFETCH(QByteArray, lines);
     WindowFixture fx(ordinaryStore());
     TMemform &form = fx.build();
-    ConfigurePage *configure = form.Mountpanel->confpan;
-    configure->findChild<QRadioButton *>(target)->setChecked(true);
-    configure->colours->setCurrentIndex(configure->colours->findText(colour));
-    emit configure->colours->clicked();
+    form.findChild<QRadioButton *>(target)->setChecked(true);
+    auto *colours = form.findChild<ColourComboBox *>("colours");
+    colours->setCurrentIndex(colours->findText(colour));
+    emit colours->clicked();
     QCOMPARE(form.Mountpanel->busmemo->backgroundColour(), form.Mountpanel->persmemo->backgroundColour());
     QCOMPARE(form.Mountpanel->busmemo->textColour(), form.Mountpanel->persmemo->textColour());
     QCOMPARE(form.Mountpanel->jot->backgroundColour(), plainColour(255, 255, 255));
@@ -366,8 +366,8 @@ void TestSequences::titleClickDeletesALaterReminder()
     TMemform &form = fx.build();
     QCOMPARE(form.facade->Grad->caption(), QString("Dovetide 1.5"));
     QTest::mouseClick(form.facade->Grad, Qt::LeftButton);
-    QVERIFY(form.Mountpanel->confpan->Reminder->text().isEmpty());
-    QVERIFY(form.Mountpanel->confpan->datehold->text().isEmpty());
+    QVERIFY(form.findChild<TypedLimitEdit *>("Reminder")->text().isEmpty());
+    QVERIFY(form.findChild<QLineEdit *>("datehold")->text().isEmpty());
     form.FormDestroy();
     QCOMPARE(fx.read("conf.txt"), QByteArray("255\r\n8388608\r\n\r\n\r\n12"));
 }

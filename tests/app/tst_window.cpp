@@ -153,7 +153,7 @@ void TestWindow::jotterTakesTextSizeAtNotebookClick()
 {
     MemoEdit *jot = form->Mountpanel->jot;
     const int design = jot->pointSize();
-    form->Mountpanel->confpan->udder->setPosition(25);
+    form->findChild<Adjustor *>("udder")->setPosition(25);
     QCOMPARE(form->Mountpanel->persmemo->pointSize(), 25);
     QCOMPARE(jot->pointSize(), design);
     clickViewer();

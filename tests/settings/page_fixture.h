@@ -5,9 +5,17 @@
 #include "context/app_context.h"
 #include "dates/regional.h"
 #include "fixed_clock.h"
+#include "memo/memo_edit.h"
 #include "recording_platform.h"
 #include "settings/configure_page.h"
+#include "settings/reminder_calendar.h"
+#include "settings/typed_limit_edit.h"
+#include "widgets/adjustor.h"
+#include "widgets/colour_combo_box.h"
+#include "widgets/shape_control.h"
 
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
 
 class PageFixture {
@@ -36,11 +44,21 @@ public:
     AppContext ctx{platform, clock, regional};
     QWidget window;
     ConfigurePage *page = new ConfigurePage(ctx, &window);
+    // The page's controls, found by the names the window knows them by.
+    QRadioButton *Backcolor = control<QRadioButton>("Backcolor");
+    Adjustor *udder = control<Adjustor>("udder");
+    ShapeControl *showme = control<ShapeControl>("showme");
+    ColourComboBox *colours = control<ColourComboBox>("colours");
+    ReminderCalendar *zorrel = control<ReminderCalendar>("zorrel");
+    QLineEdit *datehold = control<QLineEdit>("datehold");
+    TypedLimitEdit *Reminder = control<TypedLimitEdit>("Reminder");
+    MemoEdit *secret = control<MemoEdit>("secret");
     QSignalSpy backgroundSpy{page, &ConfigurePage::backgroundChosen};
     QSignalSpy textSpy{page, &ConfigurePage::textColourChosen};
     QSignalSpy sizeSpy{page, &ConfigurePage::textSizeAdjusted};
 
 private:
+    template <class T> T *control(const char *name) const { return page->findChild<T *>(QLatin1String(name)); }
     static QList<ColourValue> values(const QSignalSpy &spy)
     {
         QList<ColourValue> all;

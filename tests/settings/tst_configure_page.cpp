@@ -161,15 +161,15 @@ void ConfigurePageTest::pickAppliesToTheChosenTarget()
     QVERIFY(QTest::qWaitForWindowActive(&f.window));
     if (!target.isEmpty()) QTest::mouseClick(page->findChild<QRadioButton *>(target), Qt::LeftButton);
 
-    pickColour(page->colours, entry);
+    pickColour(f.colours, entry);
 
     QCOMPARE(f.backgrounds(), backgrounds);
     QCOMPARE(f.textColours(), textColours);
-    QCOMPARE(page->showme->brushColor(), inScheme(fill));
-    QCOMPARE(page->showme->captionColor(), inScheme(caption));
+    QCOMPARE(f.showme->brushColor(), inScheme(fill));
+    QCOMPARE(f.showme->captionColor(), inScheme(caption));
     // The focus goes to the BackGround button without selecting it.
-    QVERIFY(QTest::qWaitFor([page] { return page->Backcolor->hasFocus(); }));
-    QCOMPARE(page->Backcolor->isChecked(), target == QLatin1String("Backcolor"));
+    QVERIFY(QTest::qWaitFor([&f] { return f.Backcolor->hasFocus(); }));
+    QCOMPARE(f.Backcolor->isChecked(), target == QLatin1String("Backcolor"));
 }
 
 void ConfigurePageTest::previewFollowsTheUsersScheme()
@@ -181,8 +181,8 @@ void ConfigurePageTest::previewFollowsTheUsersScheme()
     scheme.setColor(QPalette::Button, QColor(10, 120, 30));
     scheme.setColor(QPalette::Text, QColor(200, 0, 90));
     QApplication::setPalette(scheme);
-    const QColor fill = f.page->showme->brushColor();
-    const QColor caption = f.page->showme->captionColor();
+    const QColor fill = f.showme->brushColor();
+    const QColor caption = f.showme->captionColor();
     QApplication::setPalette(original);
 
     QCOMPARE(fill, QColor(10, 120, 30));
@@ -209,15 +209,15 @@ void ConfigurePageTest::typedSizeIsAnnounced()
     QFETCH(int, position);
     QFETCH(QString, shown);
     PageFixture f;
-    QLineEdit *number = numberBox(f.page->udder);
-    QCOMPARE(f.page->udder->position(), 10);
+    QLineEdit *number = numberBox(f.udder);
+    QCOMPARE(f.udder->position(), 10);
     QCOMPARE(number->text(), QString("10"));
     number->clear();
 
     QTest::keyClicks(number, typed);
 
     QCOMPARE(f.sizes(), sizes);
-    QCOMPARE(f.page->udder->position(), position);
+    QCOMPARE(f.udder->position(), position);
     QCOMPARE(number->text(), shown);
 }
 
@@ -236,20 +236,20 @@ void ConfigurePageTest::sizeArrows()
     QFETCH(int, position);
     QFETCH(QList<bool>, enabled);
     PageFixture f;
-    f.page->udder->setPosition(position);
-    QCOMPARE(arrowsEnabled(f.page->udder), enabled);
+    f.udder->setPosition(position);
+    QCOMPARE(arrowsEnabled(f.udder), enabled);
 }
 
 void ConfigurePageTest::downStepFromElevenReachesTheMinimum()
 {
     PageFixture f;
-    f.page->udder->setPosition(11);
+    f.udder->setPosition(11);
     f.sizeSpy.clear();
 
-    QTest::mouseClick(f.page->udder->findChild<QToolButton *>(QStringLiteral("coarseDown")), Qt::LeftButton);
+    QTest::mouseClick(f.udder->findChild<QToolButton *>(QStringLiteral("coarseDown")), Qt::LeftButton);
 
     QCOMPARE(f.sizes(), QList<int>{10});
-    QCOMPARE(arrowsEnabled(f.page->udder), (QList<bool>{true, false, true, false}));
+    QCOMPARE(arrowsEnabled(f.udder), (QList<bool>{true, false, true, false}));
 }
 
 void ConfigurePageTest::calendarClickPutsTheShortDateIntoTheDateBox_data()
@@ -275,11 +275,11 @@ void ConfigurePageTest::calendarClickPutsTheShortDateIntoTheDateBox()
     region.shortDatePicture = picture;
     region.dateSeparator = separator;
     PageFixture f(region);
-    f.page->zorrel->setSelectedDate(QDate(2011, 1, 3));
+    f.zorrel->setSelectedDate(QDate(2011, 1, 3));
 
-    clickFifteenth(f.page->zorrel->calendar());
+    clickFifteenth(f.zorrel->calendar());
 
-    QCOMPARE(f.page->datehold->text(), text);
+    QCOMPARE(f.datehold->text(), text);
     QCOMPARE(f.platform.played, QList<QByteArray>{f.ctx.sounds.image(Sound::Click)});
     QVERIFY(!f.platform.played.first().isEmpty());
 }
@@ -287,9 +287,9 @@ void ConfigurePageTest::calendarClickPutsTheShortDateIntoTheDateBox()
 void ConfigurePageTest::dateBoxTakesNoTyping()
 {
     PageFixture f;
-    f.page->datehold->setText(QStringLiteral("05/03/2010"));
-    QTest::keyClicks(f.page->datehold, QStringLiteral("\b\b12"));
-    QCOMPARE(f.page->datehold->text(), QString("05/03/2010"));
+    f.datehold->setText(QStringLiteral("05/03/2010"));
+    QTest::keyClicks(f.datehold, QStringLiteral("\b\b12"));
+    QCOMPARE(f.datehold->text(), QString("05/03/2010"));
 }
 
 void ConfigurePageTest::reminderTakesAtMost46TypedCharacters_data()
@@ -337,7 +337,7 @@ void ConfigurePageTest::reminderTakesAtMost46TypedCharacters()
     QFETCH(bool, mended);
     QFETCH(QString, text);
     PageFixture f;
-    TypedLimitEdit *reminder = f.page->Reminder;
+    TypedLimitEdit *reminder = f.Reminder;
     if (mended) reminder->setValidator(new MendingValidator(reminder));
     reminder->setText(stored);
     if (cursor >= 0) reminder->setCursorPosition(cursor);
@@ -374,20 +374,20 @@ void ConfigurePageTest::clickClearsOnlyThePlaceholder()
     QFETCH(QString, before);
     QFETCH(QString, after);
     PageFixture f;
-    f.page->Reminder->setText(before);
-    QTest::mouseClick(f.page->Reminder, Qt::LeftButton);
-    QCOMPARE(f.page->Reminder->text(), after);
+    f.Reminder->setText(before);
+    QTest::mouseClick(f.Reminder, Qt::LeftButton);
+    QCOMPARE(f.Reminder->text(), after);
     QVERIFY(f.platform.played.isEmpty());
 }
 
 void ConfigurePageTest::clearReminderEmptiesMessageAndDate()
 {
     PageFixture f;
-    f.page->datehold->setText(QStringLiteral("01/01/2011"));
-    f.page->Reminder->setText(QStringLiteral("Party"));
+    f.datehold->setText(QStringLiteral("01/01/2011"));
+    f.Reminder->setText(QStringLiteral("Party"));
     f.page->clearReminder();
-    QCOMPARE(f.page->Reminder->text(), QString());
-    QCOMPARE(f.page->datehold->text(), QString());
+    QCOMPARE(f.Reminder->text(), QString());
+    QCOMPARE(f.datehold->text(), QString());
 }
 
 void ConfigurePageTest::settingsHolderIsNeverShown()
@@ -395,7 +395,7 @@ void ConfigurePageTest::settingsHolderIsNeverShown()
     PageFixture f;
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     QVERIFY(f.page->isVisible());
-    QVERIFY(!f.page->secret->isVisible());
+    QVERIFY(!f.secret->isVisible());
 }
 
 QTEST_MAIN(ConfigurePageTest)
