@@ -267,6 +267,21 @@ void TMemform::showEvent(QShowEvent *event)
     FoldForm::showEvent(event);
 }
 
+void TMemform::paintEvent(QPaintEvent *event)
+{
+    FoldForm::paintEvent(event);
+    // What is not on show is made ready once the user sees the window, not before.
+    if (!paintedOnce_) QTimer::singleShot(0, this, &TMemform::readyHiddenPages);
+    paintedOnce_ = true;
+}
+
+void TMemform::readyHiddenPages()
+{
+    Mountpanel->tab->layOutPages();
+    for (MemoEdit *memo : {Mountpanel->persmemo, Mountpanel->busmemo, Mountpanel->jot})
+        memo->buildWhenIdle();
+}
+
 void TMemform::closeEvent(QCloseEvent *event)
 {
     // Closing never asks: the program ends, and the store is written on the way out.

@@ -38,6 +38,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -62,6 +63,7 @@ private:
     QString buttonLetters() const; // of the speed buttons on show
     void pressSpeedButton(QChar letter);
     void applyTextSize(int points);
+    void readyHiddenPages();
 
     // The journal: taking up what a run that did not end normally left, and recording this run's changes.
     void recoverJournal();
@@ -77,4 +79,5 @@ private:
     QString savedCaption_;
     DateValue selectedDate_ = 0;
     bool shownOnce_ = false;
+    bool paintedOnce_ = false;
 };

@@ -6,12 +6,19 @@
 #include "widgets/scheme_change.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
+
+// A slice of the document's building keeps the program answering the user.
+constexpr qint64 kSliceMs = 8;
+constexpr qsizetype kSliceCharacters = 16 * 1024;
 
 // The Jotter is a scratch pad in fixed black on white without scroll bars; the diaries follow the
 // user's window colours and always show their vertical bar.
@@ -42,34 +49,82 @@ MemoEdit::MemoEdit(const QString &name, QWidget *parent, qsizetype capacity)
     setVerticalScrollBarPolicy(isJotter(name) ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     applyColours();
     connect(document(), &QTextDocument::contentsChange, this, &MemoEdit::followChange);
+    slices_ = new QTimer(this);
+    slices_->setSingleShot(true);
+    connect(slices_, &QTimer::timeout, this, [this] { buildSlice(kSliceMs); });
     // The memo's colours are its own, so a new scheme must reach them by hand.
     onSchemeChange(this, [this] { applyColours(); });
 }
 
 void MemoEdit::setMemoText(const QString &text)
 {
+    slices_->stop();
     memoText_ = text;
-    built_ = false;
-    if (isVisible()) {
-        buildDocument();
-        return;
-    }
+    inDocument_ = 0;
+    caret_ = -1;
     if (!document()->isEmpty()) {
         const QScopedValueRollback quiet(quiet_, true);
         clear();
     }
+    if (isVisible()) buildSlice(kSliceMs);
+}
+
+void MemoEdit::buildWhenIdle()
+{
+    if (documentBuilt() || slices_->isActive()) return;
+    if (!isVisible() && inDocument_ == 0) layOutViewport();
+    slices_->start();
 }
 
 void MemoEdit::ensureDocument()
 {
-    if (!built_) buildDocument();
+    if (!documentBuilt()) buildSlice(-1);
 }
 
-void MemoEdit::buildDocument()
+void MemoEdit::layOutViewport()
 {
+    // Laying out a full document for a new width costs a text layout for every line, so the empty
+    // document is laid out now for the width its viewport will have; the viewport is placed at once.
+    setViewportMargins(viewportMargins());
+    QResizeEvent resize(viewport()->size(), QSize());
+    resizeEvent(&resize);
+}
+
+void MemoEdit::buildSlice(qint64 budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
     const QScopedValueRollback quiet(quiet_, true);
-    setPlainText(memoText_);
-    built_ = true;
+    if (inDocument_ == 0) document()->setUndoRedoEnabled(false);
+    const int anchor = textCursor().anchor();
+    const int position = textCursor().position();
+    QTextCursor end(document());
+    for (bool first = true; !documentBuilt() && (first || budgetMs < 0 || clock.elapsed() < budgetMs); first = false) {
+        end.movePosition(QTextCursor::End);
+        qsizetype size = qMin(kSliceCharacters, memoText_.size() - inDocument_);
+        if (memoText_.at(inDocument_ + size - 1).isHighSurrogate() && inDocument_ + size < memoText_.size()) ++size;
+        end.insertText(memoText_.sliced(inDocument_, size));
+        inDocument_ += size;
+    }
+    // The caret stays where it was, not behind the text put in.
+    if (textCursor().anchor() != anchor || textCursor().position() != position) {
+        QTextCursor caret(document());
+        caret.setPosition(anchor);
+        caret.setPosition(position, QTextCursor::KeepAnchor);
+        setTextCursor(caret);
+    }
+    if (!documentBuilt()) {
+        slices_->start();
+        return;
+    }
+    slices_->stop();
+    document()->setUndoRedoEnabled(true);
+    if (caret_ >= 0) {
+        QTextCursor behind(document());
+        behind.setPosition(int(caret_));
+        setTextCursor(behind);
+        caret_ = -1;
+    }
 }
 
 void MemoEdit::followChange(int from, int removed, int added)
@@ -78,15 +133,18 @@ void MemoEdit::followChange(int from, int removed, int added)
     // Qt counts the document's closing separator into some changes (the first insertion into an empty
     // document, clearing it); the memo text has no such character.
     const qsizetype length = document()->characterCount() - 1;
-    const qsizetype cut = qMin<qsizetype>(removed, memoText_.size() - from);
+    const qsizetype cut = qMin<qsizetype>(removed, inDocument_ - from);
     const qsizetype put = qMin<qsizetype>(added, length - from);
-    if (from < 0 || cut < 0 || put < 0 || memoText_.size() - cut + put != length) {
+    if (from < 0 || cut < 0 || put < 0 || inDocument_ - cut + put != length) {
         // A change reported in a way not foreseen: take the whole text again rather than drift.
         QString now = document()->toRawText();
         separatorsToLineFeeds(now);
+        now += QStringView(memoText_).sliced(inDocument_);
+        inDocument_ = length;
         replaceText(0, memoText_.size(), std::move(now));
         return;
     }
+    inDocument_ += put - cut;
     QTextCursor span(document());
     span.setPosition(from);
     span.setPosition(int(from + put), QTextCursor::KeepAnchor);
@@ -111,6 +169,10 @@ void MemoEdit::replaceText(qsizetype from, qsizetype removed, QString added)
     const qsizetype gone = removed - head - tail;
     const QString put = added.sliced(head, added.size() - head - tail);
     memoText_.replace(at, gone, put);
+    if (caret_ >= at + gone)
+        caret_ += put.size() - gone;
+    else if (caret_ > at)
+        caret_ = at + put.size();
     emit memoEdited(at, gone, put);
 }
 
@@ -123,24 +185,34 @@ bool MemoEdit::takes(qsizetype size) const
 void MemoEdit::appendLine(const QString &text)
 {
     if (memoText_.size() + text.size() + 1 > capacity_) throw DiaryError(QStringLiteral("Text exceeds memo capacity"));
-    ensureDocument();
+    if (memoText_.size() - inDocument_ <= kSliceCharacters) ensureDocument();
+    // The last line is empty exactly when the text is empty or ends in a line break.
+    const bool onEmptyLine = memoText_.isEmpty() || memoText_.back() == u'\n';
+    const QString line = onEmptyLine ? text + QLatin1Char('\n') : QLatin1Char('\n') + text;
+    if (!documentBuilt()) {
+        // A large text still going in is not waited for: the line joins the text to come, and the
+        // caret goes behind it once the document has it.
+        replaceText(memoText_.size(), 0, line);
+        caret_ = memoText_.size();
+        return;
+    }
     QTextCursor end(document());
     end.movePosition(QTextCursor::End);
-    // The last line is empty exactly when the text is empty or ends in a line break.
-    const bool onEmptyLine = document()->lastBlock().length() == 1;
-    end.insertText(onEmptyLine ? text + QLatin1Char('\n') : QLatin1Char('\n') + text);
+    end.insertText(line);
     setTextCursor(end);
 }
 
 bool MemoEdit::findNext(const QString &findText)
 {
-    ensureDocument();
+    // The search begins behind the caret, which an append line may have left in text still to come.
+    if (caret_ >= 0) ensureDocument();
     if (findText.isEmpty()) return false;
     // Counting each line break as two characters, as the files do, orders positions the same way,
     // so the document's own positions serve: the memo text has one '\n' where the document has its
     // paragraph separator. Walking the document block by block costs far more per line.
     const qsizetype at = memoText_.indexOf(findText, textCursor().selectionEnd());
     if (at < 0) return false;
+    if (at + findText.size() > inDocument_) ensureDocument();
     QTextCursor match(document());
     match.setPosition(int(at));
     match.setPosition(int(at + findText.size()), QTextCursor::KeepAnchor);
@@ -185,14 +257,26 @@ void MemoEdit::applyColours()
 
 void MemoEdit::showEvent(QShowEvent *event)
 {
-    ensureDocument();
+    if (!documentBuilt()) buildSlice(kSliceMs);
     QPlainTextEdit::showEvent(event);
 }
 
-void MemoEdit::focusInEvent(QFocusEvent *event)
+void MemoEdit::resizeEvent(QResizeEvent *event)
+{
+    // The viewport's first resize when shown need not lay out again what was laid out for its width.
+    if (event->size().width() == laidOutWidth_) {
+        QResizeEvent sameWidth(event->size(), QSize(laidOutWidth_, event->oldSize().height()));
+        QPlainTextEdit::resizeEvent(&sameWidth);
+        return;
+    }
+    laidOutWidth_ = event->size().width();
+    QPlainTextEdit::resizeEvent(event);
+}
+
+void MemoEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     ensureDocument();
-    QPlainTextEdit::focusInEvent(event);
+    QPlainTextEdit::contextMenuEvent(event);
 }
 
 void MemoEdit::keyPressEvent(QKeyEvent *event)

@@ -8,19 +8,26 @@
 
 #include <QPlainTextEdit>
 
+class QTimer;
+
 class MemoEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
     // The memo never grows past capacity characters, so the store can read back whatever it writes.
     MemoEdit(const QString &name, QWidget *parent, qsizetype capacity = kMemoCapacity);
 
-    // The text goes into the document only when the memo is first shown or first needs it, so a
-    // large diary costs nothing at start-up. Use these two, not setPlainText()/toPlainText().
     // The text is kept beside the document and follows every edit, so reading it copies nothing.
+    // It goes into the document in slices, begun by buildWhenIdle() or on first show, so a large
+    // diary costs nothing at start-up and a page shown early answers at once, its text following.
+    // Use these two, not setPlainText()/toPlainText().
     QString memoText() const { return memoText_; }
     void setMemoText(const QString &text);
-    // Builds the document now; every operation below does so itself.
+    // Starts filling the document while the program is idle; when hidden, it is first laid out for
+    // the size the memo has now, which should be the one it is shown with.
+    void buildWhenIdle();
+    // Fills the rest of the document now; typing, pasting and the edit menu do so themselves.
     void ensureDocument();
+    bool documentBuilt() const { return inDocument_ == memoText_.size(); }
 
     // The one way text enters the memo, as a new last line: after an empty text or a text ending in a
     // line break, text + break go at the very end; otherwise break + text. The caret ends up behind them.
@@ -49,15 +56,18 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void applyColours();
-    // Builds the document from the memo text, reporting no edit.
-    void buildDocument();
+    // Puts more of the memo text into the document, for about budgetMs or, with -1, all of it,
+    // reporting no edit.
+    void buildSlice(qint64 budgetMs);
+    void layOutViewport();
     void followChange(int from, int removed, int added);
     void replaceText(qsizetype from, qsizetype removed, QString added);
     // Whether the memo stays within its capacity when size characters replace the selection.
@@ -66,8 +76,13 @@ private:
     // The memo text: Find Next, Print and the shut-down read it whole, and copying it out of the
     // document costs several times a search through it.
     QString memoText_;
-    // The document holds the memo text; until then it is empty.
-    bool built_ = true;
+    // The document holds the first inDocument_ characters of the memo text.
+    qsizetype inDocument_ = 0;
+    QTimer *slices_;
+    // Where an append line left the caret while the document held only part of the text.
+    qsizetype caret_ = -1;
+    // The viewport width the document was last laid out for.
+    int laidOutWidth_ = -1;
     // The document is being made to match the memo text, so its changes are no edits.
     bool quiet_ = false;
     ColourValue background_;

@@ -1,13 +1,33 @@
 #include "widgets/notebook.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
 Notebook::Notebook(const QString &name, QWidget *parent) : QTabWidget(parent)
 {
     setObjectName(name);
     tabBar()->installEventFilter(this);
+}
+
+void Notebook::layOutPages()
+{
+    if (isVisible() || count() == 0) return;
+    // As QTabWidget places its page stack once it is visible.
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    QWidget *stack = widget(0)->parentWidget();
+    stack->setGeometry(style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this));
+    for (int i = 0; i < count(); ++i) {
+        widget(i)->setGeometry(stack->contentsRect());
+        if (QLayout *layout = widget(i)->layout()) {
+            // Hidden, the page has not told its layout of the new size.
+            layout->invalidate();
+            layout->activate();
+        }
+    }
 }
 
 bool Notebook::eventFilter(QObject *watched, QEvent *event)

@@ -10,6 +10,10 @@ class Notebook : public QTabWidget {
 public:
     Notebook(const QString &name, QWidget *parent);
 
+    // Gives the pages, while the notebook is hidden, the geometry its first show would give them, so
+    // their contents can be made ready for their size beforehand.
+    void layOutPages();
+
 signals:
     void clicked();
 

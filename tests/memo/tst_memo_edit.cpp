@@ -105,6 +105,8 @@ private slots:
     void appendLineOnUnbuiltMemo();
     void unbuiltMemoKeepsItsText();
     void textSetOnShownMemoGoesInAtOnce();
+    void largeTextGoesInWhileIdle();
+    void typingDuringTheBuildFinishesIt();
     void textFollowsEdits();
     void textFollowsRandomEdits();
     void settingTextReportsNoEdit();
@@ -325,6 +327,60 @@ void MemoEditTest::settingTextReportsNoEdit()
     memo.appendLine(QStringLiteral("x"));
     QCOMPARE(edits.count(), 1);
     QCOMPARE(edits.at(0), (QVariantList{qsizetype(0), qsizetype(0), QStringLiteral("x\n")}));
+}
+
+namespace {
+
+// Enough text for the document to be built in many slices.
+QString largeText()
+{
+    QString text;
+    for (int i = 0; text.size() < 400'000; ++i)
+        text += QStringLiteral("%1/3/2010 met Anna for lunch\n").arg(i);
+    return text;
+}
+
+} // namespace
+
+void MemoEditTest::largeTextGoesInWhileIdle()
+{
+    const QString text = largeText();
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.resize(300, 200);
+    memo.setMemoText(text);
+    memo.buildWhenIdle();
+    QVERIFY(!memo.documentBuilt());
+    EditReplay replay(memo);
+
+    // Shown and appended to before the document is ready: both answer without waiting for it.
+    memo.show();
+    memo.appendLine(QStringLiteral("05/03/2010"));
+    QVERIFY(!memo.documentBuilt());
+    QCOMPARE(memo.memoText(), text + QStringLiteral("05/03/2010\n"));
+    QTextCursor top(memo.document());
+    top.insertText(QStringLiteral("top "));
+    QCOMPARE(replay.edits, 2);
+
+    QTRY_VERIFY_WITH_TIMEOUT(memo.documentBuilt(), 20000);
+    QVERIFY(replay.agrees());
+    QCOMPARE(memo.memoText(), QStringLiteral("top ") + text + QStringLiteral("05/03/2010\n"));
+    // The caret stands behind the appended line, as if the document had held the text all along.
+    QCOMPARE(memo.textCursor().position(), int(memo.memoText().size()));
+    QCOMPARE(replay.edits, 2);
+}
+
+void MemoEditTest::typingDuringTheBuildFinishesIt()
+{
+    const QString text = largeText();
+    MemoEdit memo(QStringLiteral("busmemo"), nullptr);
+    memo.setMemoText(text);
+    memo.show();
+    QVERIFY(!memo.documentBuilt());
+    EditReplay replay(memo);
+    typeText(&memo, QStringLiteral("x"));
+    QVERIFY(memo.documentBuilt());
+    QCOMPARE(memo.memoText(), QStringLiteral("x") + text);
+    QVERIFY(replay.agrees());
 }
 
 void MemoEditTest::findNext_data()
