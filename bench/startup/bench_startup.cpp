@@ -1,5 +1,8 @@
-// Start-up of the diary, side by side in one run: against a bare window of the same size, and with a
-// decade of diary against an empty store. Each run is a fresh process, timed from just before it is
+// Start-up of the diary, side by side in one run: against a bare window of the same size (empty, and
+// drawing one line of text), and with a decade of diary against an empty store. Then the first day click:
+// from the selection of a day to the painted memo page, with 20 MB, 2 MB and a decade of diary against
+// the empty store, once the memo documents are ready and at once after the first paint, with the
+// resident memory after it. Each run is a fresh process, timed from just before it is
 // started to the "first-paint" line it writes once its window's first frame is on the screen (see
 // first_paint.h); its peak resident memory comes from the kernel's account of the finished child.
 // Without a DISPLAY a private Xvfb is started for the run.
@@ -27,6 +30,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// DOVETIDE_BENCH_DIARY names another build of the diary to measure, such as one from before a change.
+const char *diary()
+{
+    const char *other = std::getenv("DOVETIDE_BENCH_DIARY");
+    return other ? other : DT_DIARY;
+}
+
 struct Run {
     double milliseconds;
     double peakMiB;
@@ -45,8 +55,9 @@ std::string lineFrom(int fd, int timeoutMs)
     return text;
 }
 
-// One start of the program in dir, up to its first paint; nullopt if it never got there.
-std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir)
+// One start of the program in dir, up to its first paint, or with dayClick set up to the first day click
+// it times (see diary_first_paint.cpp); nullopt if it never got there.
+std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, const char *dayClick = nullptr)
 {
     int out[2];
     if (pipe(out) != 0) return std::nullopt;
@@ -60,18 +71,25 @@ std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir)
         close(out[0]);
         setenv("DOVETIDE_BENCH_FIRST_PAINT", "1", 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (dayClick) setenv("DOVETIDE_BENCH_DAY_CLICK", dayClick, 1);
         execl(program, program, static_cast<char *>(nullptr));
         _exit(127);
     }
     close(out[1]);
-    const std::string line = lineFrom(out[0], 30000);
+    const std::string line = lineFrom(out[0], 60000);
     const auto painted = std::chrono::steady_clock::now();
     close(out[0]);
-    if (line.find("first-paint") == std::string::npos) kill(pid, SIGKILL);
+    const char *const expected = dayClick ? "day-click" : "first-paint";
+    if (line.find(expected) == std::string::npos) kill(pid, SIGKILL);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    if (line.find("first-paint") == std::string::npos) return std::nullopt;
+    if (line.find(expected) == std::string::npos) return std::nullopt;
+    if (dayClick) {
+        double ms = 0, kib = 0;
+        if (std::sscanf(line.c_str(), "day-click %lf %lf", &ms, &kib) != 2) return std::nullopt;
+        return Run{ms, kib / 1024.0};
+    }
     return Run{std::chrono::duration<double, std::milli>(painted - start).count(), usage.ru_maxrss / 1024.0};
 }
 
@@ -120,8 +138,9 @@ std::string defaultTimes()
     return text + "Midnight\r\n";
 }
 
-// What a first run leaves behind, with a settings file that announces no reminder.
-void writeStore(const fs::path &dir, bool decade)
+// What a first run leaves behind, with a settings file that announces no reminder: the empty store,
+// a decade of diary, or a Personal memo of personalBytes beside an empty rest.
+void writeStore(const fs::path &dir, bool decade, std::size_t personalBytes = 0)
 {
     fs::create_directories(dir);
     std::string phrases;
@@ -130,19 +149,27 @@ void writeStore(const fs::path &dir, bool decade)
     writeFile(dir / "Jotter.txt", decade ? diaryText(500'000, 3) : "");
     writeFile(dir / "phrase.txt", phrases);
     writeFile(dir / "times.txt", defaultTimes());
-    writeFile(dir / "personal.txt", decade ? diaryText(2'000'000, 1) : "persmemo\r\n");
+    writeFile(dir / "personal.txt", decade          ? diaryText(2'000'000, 1)
+                                    : personalBytes ? diaryText(personalBytes, 1)
+                                                    : "persmemo\r\n");
     writeFile(dir / "business.txt", decade ? diaryText(1'000'000, 2) : "busmemo\r\n");
     writeFile(dir / "conf.txt", "-2147483643\r\n-2147483640\r\n\r\nReminder Message\r\n10");
 }
+
+constexpr std::size_t kLargeDiary = 20'000'000;
 
 struct Stores {
     fs::path root = fs::temp_directory_path() / ("dovetide-bench-" + std::to_string(getpid()));
     fs::path empty = root / "empty";
     fs::path decade = root / "decade";
+    fs::path large = root / "large";
+    fs::path twoMB = root / "two";
     Stores()
     {
         writeStore(empty, false);
         writeStore(decade, true);
+        writeStore(large, false, kLargeDiary);
+        writeStore(twoMB, false, 2'000'000);
     }
     ~Stores() { fs::remove_all(root); }
 };
@@ -155,17 +182,17 @@ const Stores &stores()
 
 // Runs two programs in turn, swapping who goes first each time, and reports the medians and their ratios.
 void sideBySide(benchmark::State &state, const char *name, const char *program, const fs::path &dir,
-                const char *baseName, const char *baseProgram, const fs::path &baseDir)
+                const char *baseName, const char *baseProgram, const fs::path &baseDir, const char *dayClick = nullptr)
 {
     std::vector<double> ms, baseMs, mib, baseMib;
     for (auto _ : state) {
         std::optional<Run> run, base;
         if (ms.size() % 2) {
-            base = runToFirstPaint(baseProgram, baseDir);
-            run = runToFirstPaint(program, dir);
+            base = runToFirstPaint(baseProgram, baseDir, dayClick);
+            run = runToFirstPaint(program, dir, dayClick);
         } else {
-            run = runToFirstPaint(program, dir);
-            base = runToFirstPaint(baseProgram, baseDir);
+            run = runToFirstPaint(program, dir, dayClick);
+            base = runToFirstPaint(baseProgram, baseDir, dayClick);
         }
         if (!run || !base) {
             state.SkipWithError("a program wrote no first-paint line (is DOVETIDE_BENCH_FIRST_PAINT supported?)");
@@ -185,6 +212,12 @@ void sideBySide(benchmark::State &state, const char *name, const char *program, 
     state.counters["memory_ratio"] = median(mib) / median(baseMib);
 }
 
+// The goals beside the figures: the ratio of two medians to its ceiling.
+void target(benchmark::State &state, const char *name, double ceiling)
+{
+    state.counters[std::string(name) + "_target"] = ceiling;
+}
+
 void BM_BareWindowAlone(benchmark::State &state)
 {
     sideBySide(state, "bare", DT_BARE_WINDOW, stores().empty, "bare_again", DT_BARE_WINDOW, stores().empty);
@@ -193,15 +226,71 @@ BENCHMARK(BM_BareWindowAlone)->Iterations(5)->UseManualTime()->Unit(benchmark::k
 
 void BM_DiaryVsBareWindow(benchmark::State &state)
 {
-    sideBySide(state, "diary", DT_DIARY, stores().empty, "bare", DT_BARE_WINDOW, stores().empty);
+    sideBySide(state, "diary", diary(), stores().empty, "bare", DT_BARE_WINDOW, stores().empty);
 }
 BENCHMARK(BM_DiaryVsBareWindow)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The yardstick of the start-up goal: a bare window that draws one line of text, as every window with
+// text pays for the fonts. Goals: time and memory ratio at most 1.3.
+void BM_DiaryVsBareTextWindow(benchmark::State &state)
+{
+    sideBySide(state, "diary", diary(), stores().empty, "bare_text", DT_BARE_TEXT_WINDOW, stores().empty);
+    target(state, "ratio", 1.3);
+}
+BENCHMARK(BM_DiaryVsBareTextWindow)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Goal: time ratio at most 1.1.
 void BM_DecadeVsEmptyStore(benchmark::State &state)
 {
-    sideBySide(state, "decade", DT_DIARY, stores().decade, "empty", DT_DIARY, stores().empty);
+    sideBySide(state, "decade", diary(), stores().decade, "empty", diary(), stores().empty);
+    target(state, "time_ratio", 1.1);
 }
 BENCHMARK(BM_DecadeVsEmptyStore)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first day click, timed inside the program from the selection to the painted memo page, beside the
+// same click on the empty store. "ready": once the documents are built; "0": at once after the first
+// paint. The memory is the resident size just after the click; bytes_per_stored_byte is its growth over
+// the empty store's per byte of the large store's files.
+void dayClick(benchmark::State &state, const char *name, const fs::path &dir, double storedBytes, const char *when,
+              double goalMs)
+{
+    sideBySide(state, name, diary(), dir, "empty", diary(), stores().empty, when);
+    target(state, std::string(name).append("_ms").c_str(), goalMs);
+    const double grown = (state.counters[std::string(name) + "_MiB"] - state.counters["empty_MiB"]) * 1024 * 1024;
+    state.counters["bytes_per_stored_byte"] = grown / storedBytes;
+}
+
+void BM_FirstDayClick20MB(benchmark::State &state)
+{
+    dayClick(state, "large", stores().large, kLargeDiary, "ready", 100);
+    target(state, "bytes_per_stored_byte", 3);
+}
+BENCHMARK(BM_FirstDayClick20MB)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstDayClick2MB(benchmark::State &state)
+{
+    dayClick(state, "two_MB", stores().twoMB, 2'000'000, "ready", 100);
+}
+BENCHMARK(BM_FirstDayClick2MB)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstDayClickDecade(benchmark::State &state)
+{
+    dayClick(state, "decade", stores().decade, 3'500'000, "ready", 50);
+}
+BENCHMARK(BM_FirstDayClickDecade)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Clicked before the documents are ready: the page must still answer at once.
+void BM_EarlyDayClick20MB(benchmark::State &state)
+{
+    dayClick(state, "large", stores().large, kLargeDiary, "0", 100);
+}
+BENCHMARK(BM_EarlyDayClick20MB)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_EarlyDayClickDecade(benchmark::State &state)
+{
+    dayClick(state, "decade", stores().decade, 3'500'000, "0", 50);
+}
+BENCHMARK(BM_EarlyDayClickDecade)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A private X server for the run when there is no display to use.
 class PrivateDisplay {

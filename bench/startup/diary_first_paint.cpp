@@ -1,9 +1,95 @@
-// The diary as its entry runs it, ending at the window's first paint.
+// The diary as its entry runs it, ending at the window's first paint. With DOVETIDE_BENCH_DAY_CLICK=N
+// it goes on: N ms after the first paint (or, with "ready", once every memo's document is built) a day
+// of the calendar is selected, and once the memo page has painted and flushed, the line
+// "day-click <ms> <resident KiB>" is written and the process ends.
 
+#include "app/memo_view.h"
 #include "app/program.h"
 #include "first_paint.h"
+#include "memo/memo_edit.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <memory>
+
+namespace {
+
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0;
+    return statm.readAll().split(' ').value(1).toLong() * 4;
+}
+
+// Times the memo page from the day selection to its first flushed paint.
+class DayClick : public QObject {
+public:
+    DayClick(QWidget &window, const QString &when) : QObject(&window), window_(window), when_(when) {}
+
+    void afterFirstPaint()
+    {
+        if (when_ == QLatin1String("ready")) {
+            waitUntilReady();
+            return;
+        }
+        QTimer::singleShot(when_.toInt(), this, [this] { click(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == memo_->viewport()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, [this] {
+                std::printf("day-click %.2f %ld\n", clock_.nsecsElapsed() / 1e6, residentKiB());
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    void waitUntilReady()
+    {
+        auto *view = window_.findChild<MemoView *>();
+        for (MemoEdit *memo : {view->persmemo, view->busmemo, view->jot}) {
+            if (!memo->documentBuilt()) {
+                QTimer::singleShot(20, this, [this] { waitUntilReady(); });
+                return;
+            }
+        }
+        click();
+    }
+
+    void click()
+    {
+        memo_ = window_.findChild<MemoView *>()->persmemo;
+        memo_->viewport()->installEventFilter(this);
+        QObject *calendar = window_.findChild<QObject *>(QStringLiteral("mwf"));
+        clock_.start();
+        QMetaObject::invokeMethod(calendar, "daySelected");
+    }
+
+    QWidget &window_;
+    QString when_;
+    MemoEdit *memo_ = nullptr;
+    QElapsedTimer clock_;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    return runProgram(argc, argv, [](QWidget &window) { reportFirstPaint(window); });
+    return runProgram(argc, argv, [](QWidget &window) {
+        const QString when = qEnvironmentVariable("DOVETIDE_BENCH_DAY_CLICK");
+        if (when.isEmpty()) {
+            reportFirstPaint(window);
+            return;
+        }
+        auto *click = new DayClick(window, when);
+        window.installEventFilter(new FirstPaintReporter(&window, [click] { click->afterFirstPaint(); }));
+    });
 }

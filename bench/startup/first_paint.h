@@ -10,10 +10,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 class FirstPaintReporter : public QObject {
 public:
-    using QObject::QObject;
+    // Without a follow-up the first paint is reported and the process ends.
+    explicit FirstPaintReporter(QObject *parent, std::function<void()> then = {})
+        : QObject(parent), then_(std::move(then))
+    {
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -21,7 +26,11 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             // Queued, so the rest of the window's first frame is painted and flushed before it runs.
-            QTimer::singleShot(0, [] {
+            QTimer::singleShot(0, this, [this] {
+                if (then_) {
+                    then_();
+                    return;
+                }
                 std::fputs("first-paint\n", stdout);
                 std::fflush(stdout);
                 std::_Exit(0);
@@ -29,6 +38,9 @@ protected:
         }
         return false;
     }
+
+private:
+    std::function<void()> then_;
 };
 
 inline void reportFirstPaint(QWidget &window)

@@ -17,7 +17,7 @@
 namespace {
 
 // A slice of the document's building keeps the program answering the user.
-constexpr qint64 kSliceMs = 8;
+constexpr qint64 kSliceMs = 5;
 constexpr qsizetype kSliceCharacters = 16 * 1024;
 
 // The Jotter is a scratch pad in fixed black on white without scroll bars; the diaries follow the
@@ -257,7 +257,11 @@ void MemoEdit::applyColours()
 
 void MemoEdit::showEvent(QShowEvent *event)
 {
-    if (!documentBuilt()) buildSlice(kSliceMs);
+    // A short text is on show at once; a long one goes on in slices, so the page paints first.
+    if (memoText_.size() - inDocument_ <= kSliceCharacters)
+        ensureDocument();
+    else
+        slices_->start();
     QPlainTextEdit::showEvent(event);
 }
 
