@@ -1,6 +1,7 @@
 #include "widgets/grad_label.h"
 
 #include "widgets/accessible_widgets.h"
+#include "widgets/caption_fit.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -56,12 +57,22 @@ void GradLabel::setTexture(const QImage &texture)
     update();
 }
 
+// The part of the label its parent does not cut off: the title strip is lower than the label.
+QSizeF GradLabel::areaOnShow() const
+{
+    const QRect shown = parentWidget() ? rect() & parentWidget()->rect().translated(-pos()) : rect();
+    return QSizeF(shown.width(), shown.bottom() + 1);
+}
+
 void GradLabel::paintEvent(QPaintEvent *)
 {
+    const CaptionSetting set = fitCaption(caption_, font(), areaOnShow());
+    const QFontMetricsF metrics(set.font);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath letters;
-    letters.addText(QPointF(0, QFontMetricsF(font()).ascent()), font(), caption_);
+    for (qsizetype i = 0; i < set.lines.size(); ++i)
+        letters.addText(QPointF(0, metrics.ascent() + i * metrics.lineSpacing()), set.font, set.lines[i]);
     const QBrush fill = texture_.isNull() ? QBrush(QColor(218, 165, 32)) : QBrush(texture_);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(fill);

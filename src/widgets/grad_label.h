@@ -1,6 +1,7 @@
 #pragma once
 // A title label whose caption is drawn from its top-left corner, the letters outlined in black and
-// filled with a texture picture (a solid colour until one is given). Raises clicked() on a left click.
+// filled with a texture picture (a solid colour until one is given); a caption too long for the part
+// on show is set smaller, on up to two lines (caption_fit.h). Raises clicked() on a left click.
 // A caption set as an alert is a message for the user: screen readers are told of it as one.
 
 #include <QImage>
@@ -28,6 +29,7 @@ protected:
 
 private:
     void announceWhenSeen();
+    QSizeF areaOnShow() const;
 
     QString caption_;
     QImage texture_;
