@@ -37,6 +37,8 @@ public:
 
     // The store is written: the journal is no longer needed. A later change starts a new one.
     void remove();
+    // Hands what is gathered to the writer now; the timer does so a second after a change.
+    void flush();
     // Everything recorded so far on disk now (the shut-down's fallback, tests and benchmarks).
     void sync();
     const QString &path() const { return path_; }
@@ -44,7 +46,6 @@ public:
 private:
     void arm();
     void takePending();
-    void flush();
 
     QString path_;
     JournalWriter writer_;

@@ -36,42 +36,76 @@ std::array<JournalSegment, 6> segmentsOf(const QList<JournalRecord> &records)
     return segments;
 }
 
-// The edits go through a gap buffer: typing stays near one place, so moving the gap costs little where
-// replacing inside a 20 MB string would move its whole tail each time.
+namespace {
+
+// A run of the text: characters of the original text, or of the text the edits added.
+struct Piece {
+    bool added;
+    qsizetype start;
+    qsizetype length;
+};
+
+} // namespace
+
+// The edits go through a piece table: the text is a list of runs of the original and of what was
+// added, and an edit splits and drops runs, never moving the text itself, so an edit costs the same
+// near the end of a 20 MB diary as at its start. The runs are walked from the last edit's place, as
+// typing stays near one place.
 std::optional<QString> applyEdits(const QString &text, const QList<JournalEdit> &edits)
 {
     if (edits.isEmpty()) return text;
-    qsizetype added = 0;
-    for (const JournalEdit &edit : edits)
-        added += edit.added.size();
-    // The gap is as large as all the text added, so it never has to grow.
-    std::vector<char16_t> buffer(std::size_t(text.size() + added));
-    std::memcpy(buffer.data(), text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
-    char16_t *b = buffer.data();
-    qsizetype gapStart = text.size();
-    qsizetype gapEnd = qsizetype(buffer.size());
+    QString addedText;
+    std::vector<Piece> pieces;
+    if (!text.isEmpty()) pieces.push_back({false, 0, text.size()});
     qsizetype length = text.size();
+    std::size_t at = 0;    // the piece where the last edit ended
+    qsizetype atStart = 0; // the text position that piece starts at
     for (const JournalEdit &edit : edits) {
         if (edit.position < 0 || edit.removed < 0 || edit.position > length || edit.removed > length - edit.position)
             return std::nullopt;
-        if (edit.position < gapStart) {
-            const qsizetype n = gapStart - edit.position;
-            std::memmove(b + gapEnd - n, b + edit.position, std::size_t(n) * sizeof(char16_t));
-            gapEnd -= n;
-        } else if (edit.position > gapStart) {
-            const qsizetype n = edit.position - gapStart;
-            std::memmove(b + gapStart, b + gapEnd, std::size_t(n) * sizeof(char16_t));
-            gapEnd += n;
+        // The piece holding the position, or the end.
+        while (at > 0 && atStart > edit.position)
+            atStart -= pieces[--at].length;
+        while (at < pieces.size() && atStart + pieces[at].length <= edit.position)
+            atStart += pieces[at++].length;
+        if (at < pieces.size() && atStart < edit.position) { // split it at the position
+            const qsizetype head = edit.position - atStart;
+            Piece tail = pieces[at];
+            tail.start += head;
+            tail.length -= head;
+            pieces[at].length = head;
+            atStart += head;
+            pieces.insert(pieces.begin() + qsizetype(++at), tail);
         }
-        gapStart = edit.position;
-        gapEnd += edit.removed;
-        std::memcpy(b + gapStart, edit.added.utf16(), std::size_t(edit.added.size()) * sizeof(char16_t));
-        gapStart += edit.added.size();
+        qsizetype removed = edit.removed;
+        std::size_t gone = at;
+        while (removed > 0 && pieces[gone].length <= removed)
+            removed -= pieces[gone++].length;
+        pieces.erase(pieces.begin() + qsizetype(at), pieces.begin() + qsizetype(gone));
+        if (removed > 0) {
+            pieces[at].start += removed;
+            pieces[at].length -= removed;
+        }
+        if (!edit.added.isEmpty()) {
+            const qsizetype start = addedText.size();
+            addedText += edit.added;
+            Piece *before = at > 0 ? &pieces[at - 1] : nullptr;
+            if (before && before->added && before->start + before->length == start) { // typing on
+                before->length += edit.added.size();
+            } else {
+                pieces.insert(pieces.begin() + qsizetype(at), {true, start, edit.added.size()});
+                ++at;
+            }
+            atStart += edit.added.size();
+        }
         length += edit.added.size() - edit.removed;
     }
     QString result(length, Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(result.data());
-    std::memcpy(out, b, std::size_t(gapStart) * sizeof(char16_t));
-    std::memcpy(out + gapStart, b + gapEnd, std::size_t(length - gapStart) * sizeof(char16_t));
+    for (const Piece &piece : pieces) {
+        const QChar *from = (piece.added ? addedText : text).constData() + piece.start;
+        std::memcpy(out, from, std::size_t(piece.length) * sizeof(char16_t));
+        out += piece.length;
+    }
     return result;
 }

@@ -46,7 +46,7 @@ QByteArray sampleJournal()
     return bytes;
 }
 
-// The text with the edits made one by one the plain way: the oracle for the gap buffer.
+// The text with the edits made one by one the plain way: the oracle for the piece table.
 QString plainlyEdited(QString text, const QList<JournalEdit> &edits)
 {
     for (const JournalEdit &edit : edits)
