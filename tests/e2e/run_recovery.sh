@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# A run of the built diary killed with SIGKILL, and the next run that takes up its journal, in a private
+# X server driven with xdotool.
+#   run_recovery.sh PROGRAM killed   types into Personal, Business and the Jotter, adds a phrase, steps the
+#                                    text size up twice, waits 3 s and kills the diary; the next start shows
+#                                    one box that says what is back, and after Escape the store holds it all
+# Exits 77 (skipped) when Xvfb, xdotool or xclip is missing. Xvfb and the program are always stopped.
+set -uo pipefail
+
+program=$1
+scenario=$2
+limit=${DT_E2E_LIMIT:-120}
+
+if [ -z "${DT_E2E_WATCHED:-}" ]; then
+    DT_E2E_WATCHED=1 exec timeout --kill-after=10 "$limit" "$0" "$@"
+fi
+
+for tool in Xvfb xdotool xclip; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+
+cleanup() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "FAIL: time limit of ${limit} s reached"; exit 1' TERM
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output"
+    cat "$work/program.log" 2>/dev/null
+    exit 1
+}
+
+crlf() { printf '%s\r\n' "$@"; }
+prepare_store() {
+    mkdir "$work/store"
+    cd "$work/store" || exit 1
+    printf 'Shopping: bread, eggs' >Jotter.txt
+    crlf "Dear Diary," "Yours sincerely" >phrase.txt
+    crlf 06.00 07.30 Midnight >times.txt
+    printf 'persmemo\r\nDentist at nine' >personal.txt
+    printf 'busmemo\r\nQuarterly figures due' >business.txt
+    # No reminder date, so no reminder is announced.
+    printf -- '-2147483643\r\n-2147483640\r\n\r\nCall the plumber\r\n12' >conf.txt
+}
+
+start_display() {
+    exec {fd}>"$work/display"
+    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec {fd}>&-
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+start_program() {
+    ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$program" >>"$work/program.log" 2>&1 &
+    app_pid=$!
+}
+
+# The first window of the program named Dovetide, focused: the diary itself or a box it shows first.
+# Sets window, WIDTH and the client area's corner left, top.
+focus_window() {
+    window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Dovetide$' | head -n1)
+    [ -n "$window" ] || fail "no window named Dovetide appeared"
+    xdotool windowfocus --sync "$window" || fail "could not focus the window"
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    # The diary draws its own frame around the 680 x 580 client area: equal borders left, right and
+    # below, the caption bar above.
+    local border=$(((WIDTH - 680) / 2))
+    left=$((X + border))
+    top=$((Y + HEIGHT - 580 - border))
+}
+
+# A click at a point of the client area, as the layout places the controls.
+click() {
+    xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
+    sleep 0.4
+}
+
+# Tab centres along the notebook's row of tabs.
+tab() {
+    case $1 in
+    Personal) click 48 59 ;;
+    Business) click 143 59 ;;
+    Configure) click 242 59 ;;
+    Jotter) click 454 59 ;;
+    esac
+}
+
+# A new last line typed into the memo of a page: click into it, go to the end, Enter, the text.
+type_line() {
+    tab "$1"
+    click 340 300
+    xdotool key ctrl+End Return
+    xdotool type --delay 20 "$2"
+}
+
+ends_with() {
+    local text
+    text=$(cat "$1"; printf x)
+    text=${text%x}
+    [ "${text: -${#2}}" = "$2" ] || fail "$1 does not end with '$2': $(od -c "$1" | tail -n 5)"
+}
+
+prepare_store
+start_display
+case $scenario in
+killed)
+    start_program
+    focus_window
+    click 530 560 # Viewer
+    type_line Personal "typed in Personal"
+    type_line Business "typed in Business"
+    type_line Jotter "typed in the Jotter"
+    click 109 22 # the phrase entry, which empties itself of its placeholder
+    xdotool type --delay 20 "A new phrase"
+    click 277 22 # Add
+    tab Configure
+    click 170 141 # the text size's small step up, twice
+    click 170 141
+    sleep 3
+    kill -KILL "$app_pid"
+    wait "$app_pid" 2>/dev/null
+    [ -e .dovetide-journal ] || fail "the killed run left no journal"
+
+    start_program
+    focus_window
+    [ "$WIDTH" -lt 680 ] || fail "the diary opened without a word about what it took back"
+    # The box's text is selectable: a click into it, select all, copy.
+    xdotool mousemove --sync $((X + 100)) $((Y + 20)) click 1 key ctrl+a ctrl+c
+    sleep 0.3
+    message=$(xclip -o -selection clipboard 2>/dev/null)
+    expected="What was typed is back in the Jotter, the phrase list, the Personal memo, the Business memo and the settings."
+    [[ "$message" == *"$expected"* ]] || fail "the box says: $message"
+    xdotool key Return
+    focus_window
+    [ "$WIDTH" -ge 680 ] || fail "a second box came up: $(xclip -o -selection clipboard 2>/dev/null)"
+    xdotool key Escape
+    for _ in $(seq 200); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$app_pid" || fail "the program did not end well"
+    app_pid=
+    ends_with personal.txt $'Dentist at nine\r\ntyped in Personal'
+    ends_with business.txt $'Quarterly figures due\r\ntyped in Business'
+    ends_with Jotter.txt $'Shopping: bread, eggs\r\ntyped in the Jotter'
+    ends_with phrase.txt $'Yours sincerely\r\nA new phrase\r\n'
+    [ "$(sed -n 5p conf.txt)" = 14 ] || fail "the text size was not kept: $(od -c conf.txt)"
+    [ -e .dovetide-journal ] && fail "the journal outlived a normal end"
+    ;;
+*)
+    echo "unknown scenario $scenario"
+    exit 2
+    ;;
+esac
+echo "PASS: $scenario"
