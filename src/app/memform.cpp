@@ -78,9 +78,9 @@ TMemform::TMemform(AppContext &ctx) : ctx_(ctx)
     Mountpanel = new MemoView(ctx, client);
     facade = new CalendarView(ctx, client);
     facade->setGeometry(QRect(QPoint(0, 0), kViewSize));
-    clock = new QTimer(this);
-    clock->setObjectName(QStringLiteral("clock"));
-    clock->setInterval(kClockTick);
+    captionTimer_ = new QTimer(this);
+    captionTimer_->setObjectName(QStringLiteral("clock"));
+    captionTimer_->setInterval(kClockTick);
 
     showMemoView(false);
     connectHandlers();
@@ -105,7 +105,7 @@ void TMemform::connectHandlers()
     connectGuarded(platform, facade->Grad, &GradLabel::clicked, this, [this] { GradClick(); });
     connectGuarded(platform, Mountpanel->statpanel->closer, &SpeedButton::clicked, this, [this] { closerClick(); });
     connectGuarded(platform, Mountpanel->tab, &Notebook::clicked, this, [this] { tabClick(); });
-    connectGuarded(platform, clock, &QTimer::timeout, this, [this] { clockTimer(); });
+    connectGuarded(platform, captionTimer_, &QTimer::timeout, this, [this] { clockTimer(); });
     connectGuarded(platform, this, &FoldForm::heightChanged, this, [this] { FormResize(); });
 
     ConfigurePage *configure = Mountpanel->configure;
@@ -167,7 +167,7 @@ void TMemform::focusView()
 void TMemform::setClockInterval(int milliseconds)
 {
     // Setting the same interval again must not restart the count.
-    if (clock->interval() != milliseconds) clock->setInterval(milliseconds);
+    if (captionTimer_->interval() != milliseconds) captionTimer_->setInterval(milliseconds);
 }
 
 void TMemform::writeClockCaption()
@@ -178,8 +178,8 @@ void TMemform::writeClockCaption()
 
 void TMemform::enterMemoView()
 {
-    clock->setInterval(kClockFirstTick);
-    clock->start();
+    captionTimer_->setInterval(kClockFirstTick);
+    captionTimer_->start();
     savedCaption_ = ctx_.caption.text().left(40);
     ctx_.caption.setText(timeText(nowValue(ctx_.clock), ctx_.region()));
 }
@@ -196,7 +196,7 @@ void TMemform::closerClick()
     ctx_.play(Sound::Click);
     Mountpanel->statpanel->closeFindDialog();
     showMemoView(false);
-    clock->stop();
+    captionTimer_->stop();
     ctx_.caption.setText(savedCaption_);
 }
 

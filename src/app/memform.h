@@ -28,7 +28,6 @@ public:
 
     CalendarView *facade;
     MemoView *Mountpanel;
-    QTimer *clock;
 
     bool memoViewShown() const;
 
@@ -74,6 +73,7 @@ private:
     QComboBox *listOf(StoreFile file) const;
 
     AppContext &ctx_;
+    QTimer *captionTimer_; // "clock", which ticks the caption's time; the time itself is ctx_.clock
     DayNames daynames_;
     QString datestamp_;
     QString savedCaption_;

@@ -73,11 +73,11 @@ void TestWindow::captionSurvivesAVisitToTheMemoView()
     QVERIFY(form->memoViewShown());
     QCOMPARE(form->caption(), QString("09:30:00"));
     QCOMPARE(fx->timesPlayed(Sound::Click), 1);
-    QVERIFY(form->clock->isActive());
-    QCOMPARE(form->clock->interval(), 5);
+    QVERIFY(form->findChild<QTimer *>("clock")->isActive());
+    QCOMPARE(form->findChild<QTimer *>("clock")->interval(), 5);
     QTest::mouseClick(form->Mountpanel->statpanel->closer, Qt::LeftButton);
     QVERIFY(!form->memoViewShown());
-    QVERIFY(!form->clock->isActive());
+    QVERIFY(!form->findChild<QTimer *>("clock")->isActive());
     QCOMPARE(form->caption(), QString("EasterDay Falls on"));
     QCOMPARE(fx->timesPlayed(Sound::Click), 2);
 }
@@ -95,7 +95,7 @@ void TestWindow::clockWritesTimeAndPage()
     clickViewer();
     fx->clock.set(QDateTime(QDate(2010, 3, 5), QTime(9, 30, 1)));
     QTRY_COMPARE(form->caption(), QString("09:30:01 <Personal>"));
-    QCOMPARE(form->clock->interval(), 1000);
+    QCOMPARE(form->findChild<QTimer *>("clock")->interval(), 1000);
 }
 
 void TestWindow::tabClickRewritesCaptionAndPlays()
@@ -105,7 +105,7 @@ void TestWindow::tabClickRewritesCaptionAndPlays()
     QTabBar *tabs = form->Mountpanel->tab->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
     QCOMPARE(form->caption(), QString("09:30:00 <Jotter>"));
-    QCOMPARE(form->clock->interval(), 1000);
+    QCOMPARE(form->findChild<QTimer *>("clock")->interval(), 1000);
     // The page already on show still counts.
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
     QCOMPARE(fx->timesPlayed(Sound::Click), 2);
