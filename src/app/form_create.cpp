@@ -8,9 +8,7 @@
 #include "base/text_to_integer.h"
 #include "calendar/calendar_view.h"
 #include "context/app_context.h"
-#include "memo/list_items.h"
 #include "memo/memo_edit.h"
-#include "memo/pick_list.h"
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
 #include "settings/reminder.h"
@@ -33,8 +31,8 @@ void TMemform::FormCreate()
         apply(readMemoFile(storeFileName(file)));
         ledger.markRead(file);
     };
-    const auto readList = [&ledger](StoreFile file, QComboBox *list) {
-        replaceItems(list, readListFile(storeFileName(file)));
+    const auto readList = [&ledger, memo](StoreFile file) {
+        memo->topmount->setListItems(file, readListFile(storeFileName(file)));
         ledger.markRead(file);
     };
     const auto line = [&](int n) {
@@ -51,8 +49,8 @@ void TMemform::FormCreate()
 
         removeLeftoverTemporaries(); // of a write that a crash cut short
         readMemo(StoreFile::Jotter, [&](const QString &t) { memo->jot->setMemoText(t); });
-        readList(StoreFile::Phrase, memo->topmount->phrasecbo);
-        readList(StoreFile::Times, memo->topmount->timescbo);
+        readList(StoreFile::Phrase);
+        readList(StoreFile::Times);
         readMemo(StoreFile::Personal, [&](const QString &t) { memo->persmemo->setMemoText(t); });
         readMemo(StoreFile::Business, [&](const QString &t) { memo->busmemo->setMemoText(t); });
         readMemo(StoreFile::Conf, [&](const QString &t) { configure->setSettingsText(t); });

@@ -8,9 +8,7 @@
 #include "base/guard.h"
 #include "calendar/calendar_view.h"
 #include "context/app_context.h"
-#include "memo/list_items.h"
 #include "memo/memo_edit.h"
-#include "memo/pick_list.h"
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
 #include "settings/typed_limit_edit.h"
@@ -34,12 +32,13 @@ void TMemform::FormDestroy()
         const QString text = edit->memoText();
         write(file, text.size(), [&text](const QString &name) { writeMemoFile(name, text); });
     };
-    const auto writeList = [&](StoreFile file, const QComboBox *list) {
-        write(file, list->count(), [list](const QString &name) { writeListFile(name, items(list)); });
+    const auto writeList = [&](StoreFile file) {
+        const QStringList items = memo->topmount->listItems(file);
+        write(file, items.size(), [&items](const QString &name) { writeListFile(name, items); });
     };
 
-    writeList(StoreFile::Phrase, memo->topmount->phrasecbo);
-    writeList(StoreFile::Times, memo->topmount->timescbo);
+    writeList(StoreFile::Phrase);
+    writeList(StoreFile::Times);
     writeMemo(StoreFile::Personal, memo->persmemo);
     writeMemo(StoreFile::Business, memo->busmemo);
 

@@ -7,15 +7,12 @@
 #include "base/app_title.h"
 #include "base/diary_error.h"
 #include "context/app_context.h"
-#include "memo/list_items.h"
 #include "memo/memo_edit.h"
-#include "memo/pick_list.h"
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
 #include "store/journal_replay.h"
 #include "store/text_files.h"
 
-#include <QComboBox>
 #include <QFile>
 
 namespace {
@@ -65,11 +62,9 @@ MemoEdit *TMemform::memoOf(StoreFile file) const
     }
 }
 
-QComboBox *TMemform::listOf(StoreFile file) const
+bool TMemform::isList(StoreFile file)
 {
-    if (file == StoreFile::Phrase) return Mountpanel->topmount->phrasecbo;
-    if (file == StoreFile::Times) return Mountpanel->topmount->timescbo;
-    return nullptr;
+    return file == StoreFile::Phrase || file == StoreFile::Times;
 }
 
 // The version each file's content in the window builds on: as read, or, for a file not read, the
@@ -79,8 +74,7 @@ JournalBase TMemform::baseOf(StoreFile file) const
     const StoreLedger &ledger = ctx_.ledger;
     const bool read = ledger.wasRead(file);
     const FileIdentity identity = read ? *ledger.knownVersion(file) : identityOf(storePath(storeFileName(file)));
-    const QComboBox *list = listOf(file);
-    const qsizetype length = list                      ? list->count()
+    const qsizetype length = isList(file)              ? Mountpanel->topmount->listCount(file)
                              : file == StoreFile::Conf ? Mountpanel->configure->settingsText().size()
                                                        : memoOf(file)->memoText().size();
     return {file, read, identity, length};
@@ -92,8 +86,8 @@ bool TMemform::takeUp(StoreFile file, const JournalSegment &segment)
     try {
         if (file == StoreFile::Conf) {
             if (segment.lines) applySettingsLines(*memo, *segment.lines);
-        } else if (QComboBox *list = listOf(file)) {
-            if (segment.lines) replaceItems(list, *segment.lines);
+        } else if (isList(file)) {
+            if (segment.lines) memo->topmount->setListItems(file, *segment.lines);
         } else {
             const std::optional<QString> text = applyEdits(memoOf(file)->memoText(), segment.edits);
             if (!text) return false;
@@ -170,16 +164,10 @@ void TMemform::recordChanges()
                 [&journal, file](qsizetype position, qsizetype removed, const QString &added) {
                     journal.recordEdit(file, position, removed, added);
                 });
-    for (StoreFile file : {StoreFile::Phrase, StoreFile::Times}) {
-        QComboBox *list = listOf(file);
-        journal.watchLines(file, [list] { return items(list); });
-        const auto changed = [&journal, file] { journal.linesChanged(file); };
-        QAbstractItemModel *model = list->model();
-        connect(model, &QAbstractItemModel::rowsInserted, this, changed);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
-        connect(model, &QAbstractItemModel::dataChanged, this, changed);
-        connect(model, &QAbstractItemModel::modelReset, this, changed);
-    }
+    TopBar *lists = Mountpanel->topmount;
+    for (StoreFile file : {StoreFile::Phrase, StoreFile::Times})
+        journal.watchLines(file, [lists, file] { return lists->listItems(file); });
+    connect(lists, &TopBar::listChanged, this, [&journal](StoreFile file) { journal.linesChanged(file); });
     journal.watchLines(StoreFile::Conf, [this] { return settingsLinesOf(*Mountpanel); });
     const auto settingsChanged = [&journal] { journal.linesChanged(StoreFile::Conf); };
     ConfigurePage *configure = Mountpanel->configure;

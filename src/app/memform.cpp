@@ -103,7 +103,7 @@ void TMemform::connectHandlers()
     connectGuarded(platform, facade->exiter, &SpeedButton::clicked, this, [this] { exiterClick(); });
     connectGuarded(platform, facade->mwf, &DayCalendar::daySelected, this, [this] { mwfDaySelect(); });
     connectGuarded(platform, facade->Grad, &GradLabel::clicked, this, [this] { GradClick(); });
-    connectGuarded(platform, Mountpanel->statpanel->closer, &SpeedButton::clicked, this, [this] { closerClick(); });
+    connectGuarded(platform, Mountpanel->statpanel, &StatPanel::closeClicked, this, [this] { closerClick(); });
     connectGuarded(platform, Mountpanel->tab, &Notebook::clicked, this, [this] { tabClick(); });
     connectGuarded(platform, captionTimer_, &QTimer::timeout, this, [this] { clockTimer(); });
     connectGuarded(platform, this, &FoldForm::heightChanged, this, [this] { FormResize(); });

@@ -12,7 +12,6 @@ class AppContext;
 class CalendarView;
 class MemoEdit;
 class MemoView;
-class QComboBox;
 struct JournalBase;
 struct JournalSegment;
 enum class StoreFile;
@@ -70,7 +69,7 @@ private:
     JournalBase baseOf(StoreFile file) const;
     bool takeUp(StoreFile file, const JournalSegment &segment);
     MemoEdit *memoOf(StoreFile file) const; // the three memo pages
-    QComboBox *listOf(StoreFile file) const;
+    static bool isList(StoreFile file);     // the phrase and times lists
 
     AppContext &ctx_;
     QTimer *captionTimer_; // "clock", which ticks the caption's time; the time itself is ctx_.clock

@@ -41,6 +41,7 @@ StatPanel::StatPanel(AppContext &ctx, MemoEdit *persmemo, MemoEdit *busmemo, Mem
                         {QStringLiteral("Window's"), QStringLiteral("Calculator")}, 382, 5, this);
 
     Platform &platform = ctx.platform;
+    connect(closer, &SpeedButton::clicked, this, &StatPanel::closeClicked);
     connectGuarded(platform, searcher, &SpeedButton::clicked, this, [this](bool) { searcherClick(); });
     connectGuarded(platform, prints, &SpeedButton::clicked, this, [this](bool) { printsClick(); });
     connectGuarded(platform, osky, &SpeedButton::clicked, this, [this](bool) { oskyClick(); });

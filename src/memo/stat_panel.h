@@ -17,14 +17,6 @@ class StatPanel : public Panel {
 public:
     StatPanel(AppContext &ctx, MemoEdit *persmemo, MemoEdit *busmemo, MemoEdit *jot, QWidget *parent);
 
-    SpeedButton *closer;
-    SpeedButton *searcher;
-    SpeedButton *prints;
-    SpeedButton *osky;
-    SpeedButton *calcer;
-    // Made on the first Search, beside the window.
-    FindDialog *FindDialog1 = nullptr;
-
     void searcherClick();
     void FindDialog1Find();
     void printsClick();
@@ -32,6 +24,10 @@ public:
     void calcerClick();
     // The dialog goes with the memo view, so no search runs on a memo no longer shown.
     void closeFindDialog();
+
+signals:
+    // The Close button was clicked; the window leaves the memo view.
+    void closeClicked();
 
 private:
     struct TextPage {
@@ -42,6 +38,13 @@ private:
     std::optional<TextPage> textPageOnShow() const;
 
     AppContext &ctx_;
+    SpeedButton *closer;
+    SpeedButton *searcher;
+    SpeedButton *prints;
+    SpeedButton *osky;
+    SpeedButton *calcer;
+    // Made on the first Search, beside the window.
+    FindDialog *FindDialog1 = nullptr;
     MemoEdit *persmemo_;
     MemoEdit *busmemo_;
     MemoEdit *jot_;

@@ -8,6 +8,7 @@
 #include "memo/memo_edit.h"
 #include "memo/pick_list.h"
 #include "store/code_page.h"
+#include "store/store_ledger.h"
 #include "widgets/fonts.h"
 #include "widgets/speed_button.h"
 
@@ -98,6 +99,38 @@ TopBar::TopBar(AppContext &ctx, MemoEdit *persmemo, MemoEdit *busmemo, QWidget *
     connectGuarded(platform, adder, &SpeedButton::clicked, this, [this](bool) { adderClick(); });
     connectGuarded(platform, phrasecbo, &PickList::picked, this, [this] { phrasecboClick(); });
     connectGuarded(platform, timescbo, &PickList::picked, this, [this] { timescboClick(); });
+    announceChanges(phrasecbo, StoreFile::Phrase);
+    announceChanges(timescbo, StoreFile::Times);
+}
+
+void TopBar::announceChanges(PickList *list, StoreFile file)
+{
+    const auto changed = [this, file] { emit listChanged(file); };
+    const QAbstractItemModel *model = list->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+}
+
+PickList *TopBar::list(StoreFile file) const
+{
+    return file == StoreFile::Phrase ? phrasecbo : file == StoreFile::Times ? timescbo : nullptr;
+}
+
+QStringList TopBar::listItems(StoreFile file) const
+{
+    return items(list(file));
+}
+
+void TopBar::setListItems(StoreFile file, const QStringList &items)
+{
+    replaceItems(list(file), items);
+}
+
+qsizetype TopBar::listCount(StoreFile file) const
+{
+    return list(file)->count();
 }
 
 void TopBar::additemsClick()

@@ -45,7 +45,7 @@ QStringList messageTexts(const WindowFixture &fx)
 
 void addPhrase(TMemform &form, const QString &phrase)
 {
-    form.Mountpanel->topmount->additems->setText(phrase);
+    form.findChild<QLineEdit *>("additems")->setText(phrase);
     form.Mountpanel->topmount->adderClick();
 }
 
@@ -102,7 +102,8 @@ void TestRecovery::killedRunComesBack()
              QString("5/3/2010\nFriday\nA good day\nfirst in Personal\nsecond in Personal"));
     QCOMPARE(memo->busmemo->memoText(), QString("Meeting\nfirst in Business\nsecond in Business\n"));
     QCOMPARE(memo->jot->memoText(), QString("jottings\nmore\nfirst in the Jotter\nsecond in the Jotter"));
-    QCOMPARE(items(memo->topmount->phrasecbo), QStringList({"Dentist", "Call Mum", "first phrase", "second phrase"}));
+    QCOMPARE(items(form.findChild<PickList *>("phrasecbo")),
+             QStringList({"Dentist", "Call Mum", "first phrase", "second phrase"}));
     QCOMPARE(form.findChild<Adjustor *>("udder")->position(), 16);
     QCOMPARE(memo->persmemo->pointSize(), 16);
     QCOMPARE(form.findChild<TypedLimitEdit *>("Reminder")->text(), QString("second reminder"));

@@ -60,7 +60,7 @@ void TestSequences::storeComesBackUnchanged()
     TMemform &form = fx.build();
     QVERIFY(fx.platform.boxes.isEmpty());
     QCOMPARE(form.Mountpanel->persmemo->memoText(), QString("5/3/2010\nFriday\nA good day"));
-    QCOMPARE(items(form.Mountpanel->topmount->phrasecbo), QStringList({"Dentist", "Call Mum"}));
+    QCOMPARE(items(form.findChild<PickList *>("phrasecbo")), QStringList({"Dentist", "Call Mum"}));
     QCOMPARE(form.findChild<Adjustor *>("udder")->position(), 12);
     QCOMPARE(form.Mountpanel->persmemo->pointSize(), 12);
     QCOMPARE(form.Mountpanel->busmemo->backgroundColour(), 255);
@@ -119,8 +119,9 @@ void TestSequences::pastedLineBreaksBecomeSpaces()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.facade->viewer->click();
     QGuiApplication::clipboard()->setText("first part\nsecond part\r\nthird" + QString(QChar(0)));
-    bar->additems->clear();
-    QTest::keyClick(bar->additems, Qt::Key_V, Qt::ControlModifier);
+    auto *additems = form.findChild<QLineEdit *>("additems");
+    additems->clear();
+    QTest::keyClick(additems, Qt::Key_V, Qt::ControlModifier);
     bar->adderClick();
     form.Mountpanel->tab->setCurrentIndex(2);
     QLineEdit *reminder = form.findChild<TypedLimitEdit *>("Reminder");

@@ -75,7 +75,7 @@ void TestWindow::captionSurvivesAVisitToTheMemoView()
     QCOMPARE(fx->timesPlayed(Sound::Click), 1);
     QVERIFY(form->findChild<QTimer *>("clock")->isActive());
     QCOMPARE(form->findChild<QTimer *>("clock")->interval(), 5);
-    QTest::mouseClick(form->Mountpanel->statpanel->closer, Qt::LeftButton);
+    QTest::mouseClick(form->findChild<SpeedButton *>("closer"), Qt::LeftButton);
     QVERIFY(!form->memoViewShown());
     QVERIFY(!form->findChild<QTimer *>("clock")->isActive());
     QCOMPARE(form->caption(), QString("EasterDay Falls on"));
@@ -86,7 +86,7 @@ void TestWindow::longCaptionComesBackCut()
 {
     fx->ctx->caption.setText(QString(45, 'x'));
     clickViewer();
-    QTest::mouseClick(form->Mountpanel->statpanel->closer, Qt::LeftButton);
+    QTest::mouseClick(form->findChild<SpeedButton *>("closer"), Qt::LeftButton);
     QCOMPARE(form->caption(), QString(40, 'x'));
 }
 
@@ -212,7 +212,7 @@ void TestWindow::focusFollowsTheView()
     // Plain letters go into the memo, not to the buttons they name.
     QTest::keyClicks(form->Mountpanel->persmemo, "Sc");
     QVERIFY(form->Mountpanel->persmemo->memoText().startsWith("Sc5/3/2010"));
-    QTest::mouseClick(form->Mountpanel->statpanel->closer, Qt::LeftButton);
+    QTest::mouseClick(form->findChild<SpeedButton *>("closer"), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), form->facade->gotoyear);
 }
 

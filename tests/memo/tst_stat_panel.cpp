@@ -46,6 +46,11 @@ public:
         for (MemoEdit *memo : {persmemo, busmemo, jot})
             memo->setMemoText(QString());
         bar = new StatPanel(ctx, persmemo, busmemo, jot, &window);
+        closer = bar->findChild<SpeedButton *>(QStringLiteral("closer"));
+        searcher = bar->findChild<SpeedButton *>(QStringLiteral("searcher"));
+        prints = bar->findChild<SpeedButton *>(QStringLiteral("prints"));
+        osky = bar->findChild<SpeedButton *>(QStringLiteral("osky"));
+        calcer = bar->findChild<SpeedButton *>(QStringLiteral("calcer"));
         window.resize(680, 600);
         window.show();
     }
@@ -62,9 +67,9 @@ public:
     // Opens the dialog with a find text and presses Find Next.
     void search(const QString &findText)
     {
-        if (!bar->FindDialog1 || bar->FindDialog1->isHidden()) QTest::mouseClick(bar->searcher, Qt::LeftButton);
-        bar->FindDialog1->findEdit->setText(findText);
-        QTest::mouseClick(bar->FindDialog1->findNextButton, Qt::LeftButton);
+        if (!dialog() || dialog()->isHidden()) QTest::mouseClick(searcher, Qt::LeftButton);
+        dialog()->findEdit->setText(findText);
+        QTest::mouseClick(dialog()->findNextButton, Qt::LeftButton);
     }
     QByteArray file(const QString &name) const
     {
@@ -89,6 +94,13 @@ public:
     MemoEdit *busmemo;
     MemoEdit *jot;
     StatPanel *bar;
+    // The bar's buttons, found by their names, and its find dialog once a Search made it.
+    SpeedButton *closer;
+    SpeedButton *searcher;
+    SpeedButton *prints;
+    SpeedButton *osky;
+    SpeedButton *calcer;
+    FindDialog *dialog() const { return window.findChild<FindDialog *>(QStringLiteral("FindDialog1")); }
 
 private:
     QTemporaryDir dir_;
@@ -133,18 +145,18 @@ private slots:
 void StatPanelTest::layoutState()
 {
     StatPanelFixture f;
-    const QList<QPair<SpeedButton *, QRect>> buttons = {{f.bar->closer, {8, 6, 89, 28}},
-                                                        {f.bar->searcher, {101, 5, 89, 28}},
-                                                        {f.bar->prints, {194, 5, 89, 28}},
-                                                        {f.bar->osky, {288, 5, 89, 28}},
-                                                        {f.bar->calcer, {382, 5, 89, 28}}};
+    const QList<QPair<SpeedButton *, QRect>> buttons = {{f.closer, {8, 6, 89, 28}},
+                                                        {f.searcher, {101, 5, 89, 28}},
+                                                        {f.prints, {194, 5, 89, 28}},
+                                                        {f.osky, {288, 5, 89, 28}},
+                                                        {f.calcer, {382, 5, 89, 28}}};
     for (const auto &[button, place] : buttons)
         QCOMPARE(button->geometry(), place);
-    QCOMPARE(f.bar->searcher->text(), QStringLiteral("&Search"));
-    QCOMPARE(f.bar->calcer->toolTip(), QStringLiteral("Window's\nCalculator"));
+    QCOMPARE(f.searcher->text(), QStringLiteral("&Search"));
+    QCOMPARE(f.calcer->toolTip(), QStringLiteral("Window's\nCalculator"));
     QCOMPARE(f.bar->objectName(), QStringLiteral("statpanel"));
-    QVERIFY(f.bar->prints->font().bold());
-    QVERIFY(!f.bar->FindDialog1);
+    QVERIFY(f.prints->font().bold());
+    QVERIFY(!f.dialog());
 }
 
 void StatPanelTest::searchOpensDialogOnTextPages_data()
@@ -164,10 +176,10 @@ void StatPanelTest::searchOpensDialogOnTextPages()
 
     StatPanelFixture f;
     f.showPage(page);
-    QTest::mouseClick(f.bar->searcher, Qt::LeftButton);
-    QCOMPARE(f.bar->FindDialog1 && f.bar->FindDialog1->isVisible(), opens);
+    QTest::mouseClick(f.searcher, Qt::LeftButton);
+    QCOMPARE(f.dialog() && f.dialog()->isVisible(), opens);
     // A second press brings the same dialog forward.
-    QTest::mouseClick(f.bar->searcher, Qt::LeftButton);
+    QTest::mouseClick(f.searcher, Qt::LeftButton);
     QCOMPARE(f.window.findChildren<FindDialog *>().size(), opens ? 1 : 0);
     QCOMPARE(f.clicksPlayed(), 2);
 }
@@ -175,8 +187,8 @@ void StatPanelTest::searchOpensDialogOnTextPages()
 void StatPanelTest::dialogLook()
 {
     StatPanelFixture f;
-    QTest::mouseClick(f.bar->searcher, Qt::LeftButton);
-    FindDialog *dialog = f.bar->FindDialog1;
+    QTest::mouseClick(f.searcher, Qt::LeftButton);
+    FindDialog *dialog = f.dialog();
     QVERIFY(!dialog->isModal());
     QCOMPARE(dialog->objectName(), QStringLiteral("FindDialog1"));
     QVERIFY(!dialog->wholeWord->isEnabled());
@@ -250,9 +262,9 @@ void StatPanelTest::findNextOnOtherPageDoesNothing()
     f.search(QStringLiteral("zzz"));
     QCOMPARE(f.platform.beeps, 1);
     f.showPage(QStringLiteral("Conversions"));
-    f.bar->FindDialog1->findEdit->setFocus();
-    f.bar->FindDialog1->findEdit->setText(QStringLiteral("abc"));
-    QTest::mouseClick(f.bar->FindDialog1->findNextButton, Qt::LeftButton);
+    f.dialog()->findEdit->setFocus();
+    f.dialog()->findEdit->setText(QStringLiteral("abc"));
+    QTest::mouseClick(f.dialog()->findNextButton, Qt::LeftButton);
     QCOMPARE(f.platform.beeps, 1);
     QVERIFY(!f.persmemo->textCursor().hasSelection());
     QCOMPARE(f.window.focusWidget(), f.persmemo);
@@ -264,10 +276,10 @@ void StatPanelTest::dialogClosesWithTheMemoViewAndKeepsItsText()
     StatPanelFixture f;
     f.search(QStringLiteral("abc"));
     f.bar->closeFindDialog();
-    QVERIFY(f.bar->FindDialog1->isHidden());
-    QTest::mouseClick(f.bar->searcher, Qt::LeftButton);
-    QVERIFY(f.bar->FindDialog1->isVisible());
-    QCOMPARE(f.bar->FindDialog1->findText(), QStringLiteral("abc"));
+    QVERIFY(f.dialog()->isHidden());
+    QTest::mouseClick(f.searcher, Qt::LeftButton);
+    QVERIFY(f.dialog()->isVisible());
+    QCOMPARE(f.dialog()->findText(), QStringLiteral("abc"));
 }
 
 void StatPanelTest::printWritesThePageFile_data()
@@ -290,7 +302,7 @@ void StatPanelTest::printWritesThePageFile()
     StatPanelFixture f;
     f.showPage(page);
     f.memoOf(page)->setMemoText(page + QStringLiteral("\nsecond line \u20AC\n"));
-    QTest::mouseClick(f.bar->prints, Qt::LeftButton);
+    QTest::mouseClick(f.prints, Qt::LeftButton);
 
     const QByteArray expected = page.toLatin1() + "\r\nsecond line \x80\r\n";
     QCOMPARE(f.files(), QStringList{fileName});
@@ -315,7 +327,7 @@ void StatPanelTest::printOnOtherPagesOnlyClicks()
 
     StatPanelFixture f;
     f.showPage(page);
-    QTest::mouseClick(f.bar->prints, Qt::LeftButton);
+    QTest::mouseClick(f.prints, Qt::LeftButton);
     QVERIFY(f.files().isEmpty());
     QVERIFY(f.platform.started.isEmpty());
     QCOMPARE(f.clicksPlayed(), 1);
@@ -328,7 +340,7 @@ void StatPanelTest::printOnJotterWritesTheStoredJotterFile()
     f.ctx.ledger.markRead(StoreFile::Jotter);
     f.showPage(QStringLiteral("Jotter"));
     f.jot->setMemoText(QStringLiteral("new\n"));
-    QTest::mouseClick(f.bar->prints, Qt::LeftButton);
+    QTest::mouseClick(f.prints, Qt::LeftButton);
     QCOMPARE(f.files(), QStringList{"Jotter.txt"});
     QCOMPARE(f.file(QStringLiteral("Jotter.txt")), QByteArray("new\r\n"));
     QCOMPARE(f.platform.started.first().fileName, QStringLiteral("Jotter.txt"));
@@ -341,7 +353,7 @@ void StatPanelTest::printKeepsAStoredFileThisRunNeverRead()
     f.writeFile(QStringLiteral("business.txt"), "stored diary\r\n");
     f.showPage(QStringLiteral("Business"));
     f.busmemo->setMemoText(QStringLiteral("busmemo\n"));
-    QTest::mouseClick(f.bar->prints, Qt::LeftButton);
+    QTest::mouseClick(f.prints, Qt::LeftButton);
     QCOMPARE(f.file(QStringLiteral("business.txt")), QByteArray("stored diary\r\n"));
     QCOMPARE(f.platform.started.size(), 1);
     QCOMPARE(f.platform.seenByEditor, QByteArray("stored diary\r\n"));
@@ -352,7 +364,7 @@ void StatPanelTest::printThatCannotCreateStartsNoEditor()
     StatPanelFixture f;
     QVERIFY(QDir().mkdir(QStringLiteral("personal.txt")));
     f.ctx.ledger.markRead(StoreFile::Personal);
-    QTest::mouseClick(f.bar->prints, Qt::LeftButton);
+    QTest::mouseClick(f.prints, Qt::LeftButton);
     QCOMPARE(f.platform.boxes.size(), 1);
     QCOMPARE(f.platform.boxes.first().text, QStringLiteral("Cannot create file personal.txt."));
     QVERIFY(f.platform.started.isEmpty());
@@ -361,8 +373,8 @@ void StatPanelTest::printThatCannotCreateStartsNoEditor()
 void StatPanelTest::keyboardAndCalculator()
 {
     StatPanelFixture f;
-    QTest::mouseClick(f.bar->osky, Qt::LeftButton);
-    QTest::mouseClick(f.bar->calcer, Qt::LeftButton);
+    QTest::mouseClick(f.osky, Qt::LeftButton);
+    QTest::mouseClick(f.calcer, Qt::LeftButton);
     QCOMPARE(f.platform.started.size(), 2);
     QCOMPARE(f.platform.started.at(0).program, Platform::Program::ScreenKeyboard);
     QCOMPARE(f.platform.started.at(1).program, Platform::Program::Calculator);

@@ -24,19 +24,23 @@ public:
         persmemo->setMemoText(QString());
         busmemo->setMemoText(QString());
         bar = new TopBar(ctx, persmemo, busmemo, &window);
+        additems = bar->findChild<QLineEdit *>(QStringLiteral("additems"));
+        adder = bar->findChild<SpeedButton *>(QStringLiteral("adder"));
+        phrasecbo = bar->findChild<PickList *>(QStringLiteral("phrasecbo"));
+        timescbo = bar->findChild<PickList *>(QStringLiteral("timescbo"));
         persmemo->setGeometry(0, 50, 300, 200);
         busmemo->setGeometry(300, 50, 300, 200);
         window.resize(680, 300);
         window.show();
         window.activateWindow();
     }
-    ~TopBarFixture() { bar->phrasecbo->hidePopup(); }
+    ~TopBarFixture() { phrasecbo->hidePopup(); }
 
-    void setPhrases(const QStringList &phrases) { replaceItems(bar->phrasecbo, phrases); }
+    void setPhrases(const QStringList &phrases) { replaceItems(phrasecbo, phrases); }
     void add(const QString &phrase)
     {
-        bar->additems->setText(phrase);
-        QTest::mouseClick(bar->adder, Qt::LeftButton);
+        additems->setText(phrase);
+        QTest::mouseClick(adder, Qt::LeftButton);
     }
     // The list's own keys, as they reach it while it has the focus.
     static void press(QWidget *list, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -48,6 +52,11 @@ public:
     MemoEdit *persmemo;
     MemoEdit *busmemo;
     TopBar *bar;
+    // The bar's controls, found by their names.
+    QLineEdit *additems;
+    SpeedButton *adder;
+    PickList *phrasecbo;
+    PickList *timescbo;
 };
 
 } // namespace
@@ -83,32 +92,32 @@ void TopBarTest::layoutState()
     TopBarFixture f;
     TopBar *bar = f.bar;
     QCOMPARE(bar->objectName(), QStringLiteral("topmount"));
-    QCOMPARE(bar->additems->text(), QStringLiteral("Enter Regularly Used Text"));
-    QCOMPARE(bar->phrasecbo->currentText(), QStringLiteral("Text List"));
-    QCOMPARE(bar->timescbo->currentText(), QStringLiteral("Times"));
-    QCOMPARE(bar->phrasecbo->count(), 0);
-    QCOMPARE(bar->adder->text(), QStringLiteral("&Add"));
-    QCOMPARE(bar->phrasecbo->toolTip(), QStringLiteral("Click on Item\nto Add to Memo"));
-    QCOMPARE(bar->additems->geometry(), QRect(8, 6, 241, 31));
-    QCOMPARE(bar->timescbo->geometry(), QRect(539, 6, 132, 31));
+    QCOMPARE(f.additems->text(), QStringLiteral("Enter Regularly Used Text"));
+    QCOMPARE(f.phrasecbo->currentText(), QStringLiteral("Text List"));
+    QCOMPARE(f.timescbo->currentText(), QStringLiteral("Times"));
+    QCOMPARE(f.phrasecbo->count(), 0);
+    QCOMPARE(f.adder->text(), QStringLiteral("&Add"));
+    QCOMPARE(f.phrasecbo->toolTip(), QStringLiteral("Click on Item\nto Add to Memo"));
+    QCOMPARE(f.additems->geometry(), QRect(8, 6, 241, 31));
+    QCOMPARE(f.timescbo->geometry(), QRect(539, 6, 132, 31));
 
-    const QStringList times = items(bar->timescbo);
+    const QStringList times = items(f.timescbo);
     QCOMPARE(times.size(), 73);
     QCOMPARE(times.first(), QStringLiteral("06.00"));
     QCOMPARE(times.at(1), QStringLiteral("06.15"));
     QCOMPARE(times.at(71), QStringLiteral("23.45"));
     QCOMPARE(times.last(), QStringLiteral("Midnight"));
-    QCOMPARE(bar->timescbo->currentIndex(), -1);
+    QCOMPARE(f.timescbo->currentIndex(), -1);
 }
 
 void TopBarTest::fieldKeepsItsTextWhenItemsAreReplaced()
 {
     TopBarFixture f;
-    QSignalSpy picks(f.bar->timescbo, &PickList::picked);
-    replaceItems(f.bar->timescbo, {QStringLiteral("07.00"), QStringLiteral("08.00")});
-    QCOMPARE(f.bar->timescbo->currentText(), QStringLiteral("Times"));
-    QCOMPARE(f.bar->timescbo->currentIndex(), -1);
-    QCOMPARE(items(f.bar->timescbo), QStringList({"07.00", "08.00"}));
+    QSignalSpy picks(f.timescbo, &PickList::picked);
+    replaceItems(f.timescbo, {QStringLiteral("07.00"), QStringLiteral("08.00")});
+    QCOMPARE(f.timescbo->currentText(), QStringLiteral("Times"));
+    QCOMPARE(f.timescbo->currentIndex(), -1);
+    QCOMPARE(items(f.timescbo), QStringList({"07.00", "08.00"}));
     QCOMPARE(picks.count(), 0);
 }
 
@@ -137,8 +146,8 @@ void TopBarTest::addPhrase()
 
     TopBarFixture f;
     f.add(entry);
-    QCOMPARE(items(f.bar->phrasecbo), added ? QStringList{entry} : QStringList{});
-    QCOMPARE(f.bar->additems->text(), QString());
+    QCOMPARE(items(f.phrasecbo), added ? QStringList{entry} : QStringList{});
+    QCOMPARE(f.additems->text(), QString());
     QCOMPARE(f.clicksPlayed(), 1);
     QVERIFY(f.platform.boxes.isEmpty());
 }
@@ -146,11 +155,10 @@ void TopBarTest::addPhrase()
 void TopBarTest::entryTakesOnlyCodePageCharacters()
 {
     TopBarFixture f;
-    f.bar->additems->clear();
-    QTest::sendKeyEvent(QTest::Click, f.bar->additems, Qt::Key_unknown, QStringLiteral("caf\u00e9 \u0151"),
-                        Qt::NoModifier);
-    QTest::mouseClick(f.bar->adder, Qt::LeftButton);
-    QCOMPARE(items(f.bar->phrasecbo), QStringList{QStringLiteral("caf\u00e9 ?")});
+    f.additems->clear();
+    QTest::sendKeyEvent(QTest::Click, f.additems, Qt::Key_unknown, QStringLiteral("caf\u00e9 \u0151"), Qt::NoModifier);
+    QTest::mouseClick(f.adder, Qt::LeftButton);
+    QCOMPARE(items(f.phrasecbo), QStringList{QStringLiteral("caf\u00e9 ?")});
 }
 
 void TopBarTest::addingTheSameTextTwiceGivesTwoItems()
@@ -159,15 +167,15 @@ void TopBarTest::addingTheSameTextTwiceGivesTwoItems()
     f.add(QStringLiteral("Dentist"));
     f.add(QStringLiteral("Gym"));
     f.add(QStringLiteral("Dentist"));
-    QCOMPARE(items(f.bar->phrasecbo), QStringList({"Dentist", "Gym", "Dentist"}));
+    QCOMPARE(items(f.phrasecbo), QStringList({"Dentist", "Gym", "Dentist"}));
 }
 
 void TopBarTest::addingToAnEmptyListPicksNothing()
 {
     TopBarFixture f;
     f.add(QStringLiteral("Dentist"));
-    QCOMPARE(f.bar->phrasecbo->currentIndex(), -1);
-    QCOMPARE(f.bar->phrasecbo->currentText(), QStringLiteral("Text List"));
+    QCOMPARE(f.phrasecbo->currentIndex(), -1);
+    QCOMPARE(f.phrasecbo->currentText(), QStringLiteral("Text List"));
     QCOMPARE(f.persmemo->memoText(), QString());
 }
 
@@ -175,12 +183,12 @@ void TopBarTest::fullListRefusesAndKeepsTheEntry()
 {
     TopBarFixture f;
     f.setPhrases({QStringLiteral("one")});
-    f.bar->phrasecbo->setMaxCount(1);
+    f.phrasecbo->setMaxCount(1);
     f.add(QStringLiteral("two"));
     QCOMPARE(f.platform.boxes.size(), 1);
     QCOMPARE(f.platform.boxes.first().text, QStringLiteral("Unable to insert a line."));
-    QCOMPARE(items(f.bar->phrasecbo), QStringList{"one"});
-    QCOMPARE(f.bar->additems->text(), QStringLiteral("two"));
+    QCOMPARE(items(f.phrasecbo), QStringList{"one"});
+    QCOMPARE(f.additems->text(), QStringLiteral("two"));
 }
 
 void TopBarTest::clickIntoEntryClearsOnlyThePlaceholder_data()
@@ -201,9 +209,9 @@ void TopBarTest::clickIntoEntryClearsOnlyThePlaceholder()
     QFETCH(QString, after);
 
     TopBarFixture f;
-    f.bar->additems->setText(before);
-    QTest::mouseClick(f.bar->additems, Qt::LeftButton);
-    QCOMPARE(f.bar->additems->text(), after);
+    f.additems->setText(before);
+    QTest::mouseClick(f.additems, Qt::LeftButton);
+    QCOMPARE(f.additems->text(), after);
 }
 
 void TopBarTest::pickGoesToTheMemoOnShow_data()
@@ -234,7 +242,7 @@ void TopBarTest::pickGoesToTheMemoOnShow()
     TopBarFixture f;
     f.setPhrases({QStringLiteral("Dentist")});
     f.showPage(page);
-    f.press(timesList ? f.bar->timescbo : f.bar->phrasecbo, Qt::Key_Down);
+    f.press(timesList ? f.timescbo : f.phrasecbo, Qt::Key_Down);
     QCOMPARE(f.persmemo->memoText(), personal);
     QCOMPARE(f.busmemo->memoText(), business);
     QCOMPARE(f.clicksPlayed(), 1);
@@ -244,12 +252,12 @@ void TopBarTest::timePickOnEmptyMemo()
 {
     TopBarFixture f;
     f.showPage(QStringLiteral("Personal"));
-    f.bar->timescbo->setFocus();
-    f.press(f.bar->timescbo, Qt::Key_Down);
+    f.timescbo->setFocus();
+    f.press(f.timescbo, Qt::Key_Down);
     QCOMPARE(f.persmemo->memoText(), QStringLiteral("06.00\n"));
     QCOMPARE(f.persmemo->textCursor().position(), 6);
     QCOMPARE(f.window.focusWidget(), f.persmemo);
-    QCOMPARE(f.bar->timescbo->currentText(), QStringLiteral("06.00"));
+    QCOMPARE(f.timescbo->currentText(), QStringLiteral("06.00"));
 }
 
 void TopBarTest::phrasePickAfterOpenLine()
@@ -258,11 +266,11 @@ void TopBarTest::phrasePickAfterOpenLine()
     f.setPhrases({QStringLiteral("Dentist at ten")});
     f.persmemo->setMemoText(QStringLiteral("abc"));
     f.showPage(QStringLiteral("Personal"));
-    f.bar->phrasecbo->setFocus();
-    f.press(f.bar->phrasecbo, Qt::Key_Down);
+    f.phrasecbo->setFocus();
+    f.press(f.phrasecbo, Qt::Key_Down);
     QCOMPARE(f.persmemo->memoText(), QStringLiteral("abc\nDentist at ten"));
     QCOMPARE(f.persmemo->textCursor().position(), 18);
-    QCOMPARE(f.window.focusWidget(), f.bar->phrasecbo);
+    QCOMPARE(f.window.focusWidget(), f.phrasecbo);
 }
 
 void TopBarTest::arrowKeysOnClosedListInsertEachItem()
@@ -271,10 +279,10 @@ void TopBarTest::arrowKeysOnClosedListInsertEachItem()
     f.setPhrases({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     f.showPage(QStringLiteral("Business"));
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
-        f.press(f.bar->phrasecbo, key);
+        f.press(f.phrasecbo, key);
     // The fourth Down finds no item below the last one and changes nothing.
     QCOMPARE(f.busmemo->memoText(), QStringLiteral("a\nb\nc\nb\n"));
-    QCOMPARE(f.bar->phrasecbo->currentText(), QStringLiteral("b"));
+    QCOMPARE(f.phrasecbo->currentText(), QStringLiteral("b"));
     QCOMPARE(f.clicksPlayed(), 4);
 }
 
@@ -282,7 +290,7 @@ void TopBarTest::arrowKeysInOpenListInsertEachItem()
 {
     TopBarFixture f;
     f.showPage(QStringLiteral("Personal"));
-    PickList *times = f.bar->timescbo;
+    PickList *times = f.timescbo;
     times->showPopup();
     QTRY_VERIFY(times->view()->isVisible());
     QWidget *list = times->view();
@@ -303,7 +311,7 @@ void TopBarTest::mouseInOpenListPicksItem()
     TopBarFixture f;
     f.setPhrases({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     f.showPage(QStringLiteral("Personal"));
-    PickList *phrases = f.bar->phrasecbo;
+    PickList *phrases = f.phrasecbo;
     phrases->showPopup();
     QTRY_VERIFY(phrases->view()->isVisible());
     QAbstractItemView *view = phrases->view();
@@ -320,20 +328,20 @@ void TopBarTest::typingInFieldPicksNothing()
     TopBarFixture f;
     f.setPhrases({QStringLiteral("Gym")});
     f.showPage(QStringLiteral("Personal"));
-    PickList *times = f.bar->timescbo;
+    PickList *times = f.timescbo;
     times->setFocus();
     times->lineEdit()->clear();
     QTest::keyClicks(times, QStringLiteral("07.00"));
     f.press(times, Qt::Key_Return);
-    f.bar->phrasecbo->setFocus();
-    QTest::keyClicks(f.bar->phrasecbo, QStringLiteral("Gym"));
-    f.press(f.bar->phrasecbo, Qt::Key_Return);
+    f.phrasecbo->setFocus();
+    QTest::keyClicks(f.phrasecbo, QStringLiteral("Gym"));
+    f.press(f.phrasecbo, Qt::Key_Return);
     f.persmemo->setFocus();
 
     QCOMPARE(f.persmemo->memoText(), QString());
     QCOMPARE(times->count(), 73);
     QCOMPARE(times->currentIndex(), -1);
-    QCOMPARE(items(f.bar->phrasecbo), QStringList{"Gym"});
+    QCOMPARE(items(f.phrasecbo), QStringList{"Gym"});
     QCOMPARE(f.clicksPlayed(), 0);
 }
 
@@ -363,7 +371,7 @@ void TopBarTest::deleteKey()
     TopBarFixture f;
     f.setPhrases({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")});
     f.showPage(QStringLiteral("Configure"));
-    PickList *phrases = f.bar->phrasecbo;
+    PickList *phrases = f.phrasecbo;
     phrases->setFocus();
     for (int i = 0; i < picked; ++i)
         f.press(phrases, Qt::Key_Down);
