@@ -2,7 +2,7 @@
 # Each target configures its own tree from a preset in CMakePresets.json.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -26,5 +26,11 @@ bench: deps
 	cmake --build build-bench -j $(JOBS)
 	@echo "Benchmarks are in build-bench/bench/"
 
+# The Debian package of the program, its sound module, desktop entry, metainfo and icons.
+package: deps
+	cmake --preset package >/dev/null
+	cmake --build build-package -j $(JOBS) --target package
+	@ls build-package/*.deb
+
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-package

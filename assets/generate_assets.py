@@ -166,6 +166,8 @@ def title_texture():
 
 # ---------------------------------------------------------------- icon
 
+ICON_SIZES = (16, 48, 64, 128, 256)
+
 ICON_PALETTE = [
     (0, 0, 0),  # 0 transparent
     (0, 0, 0),  # 1 outline
@@ -186,35 +188,70 @@ ICON_PALETTE = [
 ]
 
 
-def icon_pixels():
-    """A calendar page with a navy header, two rings, five weeks of day dots and today in red."""
-    px = [[0] * 32 for _ in range(32)]
-
-    def rect(x0, y0, x1, y1, c):
-        for y in range(y0, y1 + 1):
-            for x in range(x0, x1 + 1):
-                px[y][x] = c
-
-    rect(4, 6, 29, 30, 6)  # shadow, one pixel down and right
-    rect(2, 4, 28, 29, 1)  # outline
-    rect(3, 5, 27, 28, 2)  # page
-    rect(3, 27, 27, 28, 8)  # a touch of shading at the foot
-    rect(3, 5, 27, 10, 3)  # header
+def icon_shapes():
+    """A calendar page with a navy header, two rings, five weeks of day dots and today in red: filled
+    squares in a 32-unit square, painted in order, each as (left, top, right, bottom, colour) in whole
+    pixels of the 32-pixel icon, both edges included."""
+    shapes = [
+        (4, 6, 29, 30, 6),  # shadow, one pixel down and right
+        (2, 4, 28, 29, 1),  # outline
+        (3, 5, 27, 28, 2),  # page
+        (3, 27, 27, 28, 8),  # a touch of shading at the foot
+        (3, 5, 27, 10, 3),  # header
+    ]
     for ring in (8, 21):
-        rect(ring, 1, ring + 2, 7, 1)
-        rect(ring + 1, 2, ring + 1, 6, 5)
-        px[6][ring + 1] = 9
+        shapes += [(ring, 1, ring + 2, 7, 1), (ring + 1, 2, ring + 1, 6, 5), (ring + 1, 6, ring + 1, 6, 9)]
     for week in range(5):
         for day in range(7):
             x, y = 5 + day * 3 + (day > 3), 12 + week * 3
             colour = 4 if day == 0 else 7
             if (week, day) == (2, 4):
-                rect(x - 1, y - 1, x + 2, y + 2, 4)
+                shapes.append((x - 1, y - 1, x + 2, y + 2, 4))
                 continue
             if week == 4 and day > 3:
                 continue
-            rect(x, y, x + 1, y + 1, colour)
+            shapes.append((x, y, x + 1, y + 1, colour))
+    return shapes
+
+
+def icon_pixels():
+    """The 32-pixel icon as palette indices, one row after another."""
+    px = [[0] * 32 for _ in range(32)]
+    for x0, y0, x1, y1, c in icon_shapes():
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                px[y][x] = c
     return px
+
+
+def icon_svg():
+    rects = "".join(
+        f'<rect x="{x0}" y="{y0}" width="{x1 + 1 - x0}" height="{y1 + 1 - y0}" fill="#{r:02x}{g:02x}{b:02x}"/>'
+        for x0, y0, x1, y1, c in icon_shapes() for r, g, b in [ICON_PALETTE[c]])
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 32 32" '
+            f'shape-rendering="crispEdges">{rects}</svg>\n').encode()
+
+
+def icon_rgba(size):
+    """The icon drawn afresh at size pixels: each pixel takes each square by the share of it that the
+    square covers, so edges stay sharp where they fall on pixel borders and are smoothed where not."""
+    scale = size / 32
+    px = [[(0.0, 0.0, 0.0, 0.0)] * size for _ in range(size)]
+    for x0, y0, x1, y1, c in icon_shapes():
+        left, top, right, bottom = x0 * scale, y0 * scale, (x1 + 1) * scale, (y1 + 1) * scale
+        colour = ICON_PALETTE[c]
+        for y in range(int(top), min(size, math.ceil(bottom))):
+            cover_y = min(bottom, y + 1) - max(top, y)
+            for x in range(int(left), min(size, math.ceil(right))):
+                a = cover_y * (min(right, x + 1) - max(left, x))
+                r, g, b, alpha = px[y][x]
+                out = a + alpha * (1 - a)
+                blend = [(colour[k] * a + v * alpha * (1 - a)) / out for k, v in enumerate((r, g, b))]
+                px[y][x] = (*blend, out)
+    raw = b"".join(b"\0" + bytes(clamp(v) for r, g, b, a in row for v in (r, g, b, a * 255)) for row in px)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(raw, 9))
+            + png_chunk(b"IEND", b""))
 
 
 def png_chunk(kind, data):
@@ -251,7 +288,11 @@ def main():
         "pictures/title_texture.bmp": title_texture(),
         "icons/dovetide.png": icon_png(icon_pixels()),
         "dovetide.ico": icon_ico(icon_pixels()),
+        "icons/dovetide.svg": icon_svg(),
     }
+    # The desktop's other sizes, so menus and dense screens never scale the 32-pixel picture.
+    for size in ICON_SIZES:
+        outputs[f"icons/dovetide-{size}.png"] = icon_rgba(size)
     for name, data in outputs.items():
         path = HERE / name
         path.parent.mkdir(parents=True, exist_ok=True)

@@ -10,6 +10,7 @@
 #   run_program.sh PROGRAM second    a second copy in the same folder says so and ends, touching nothing
 #   run_program.sh PROGRAM crashed   a run killed with SIGKILL leaves its lock; the next run takes it over
 #   run_program.sh PROGRAM readonly  as an unprivileged user in a folder it may only read (needs root)
+#   run_program.sh PROGRAM wayland     runs under a headless Wayland compositor, no X server, then SIGTERM
 # Exits 77 (skipped) when a tool is missing. Xvfb and the program are always stopped.
 set -uo pipefail
 
@@ -27,7 +28,11 @@ needs() {
         command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
     done
 }
-needs Xvfb xdotool
+if [ "$scenario" = wayland ]; then
+    needs weston
+else
+    needs Xvfb xdotool
+fi
 # A screen reader's view: a private session bus, on which the accessibility bus starts when asked.
 driver="$(dirname "$0")/drive_accessible.py"
 if [ "$scenario" = accessible ] || [ "$scenario" = reminder ]; then
@@ -40,6 +45,7 @@ fi
 
 work=$(mktemp -d)
 xvfb_pid=
+compositor_pid=
 app_pid=
 driver_pid=
 
@@ -47,6 +53,7 @@ cleanup() {
     [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
     [ -n "$driver_pid" ] && kill -KILL "$driver_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
+    [ -n "$compositor_pid" ] && kill -TERM "$compositor_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -107,6 +114,7 @@ PY
 }
 
 start_display() {
+    [ "$scenario" = wayland ] && start_compositor && return
     exec {fd}>"$work/display"
     Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
@@ -119,6 +127,36 @@ start_display() {
     export DISPLAY=":$(head -n1 "$work/display")"
     # The accessibility bus and its registry start later, on demand; they synthesize keys on this display.
     [ -n "${DT_E2E_SESSION:-}" ] && dbus-update-activation-environment DISPLAY
+}
+
+# A compositor that draws into memory, on a socket of its own; nothing of X is left in the environment.
+start_compositor() {
+    unset DISPLAY
+    export XDG_RUNTIME_DIR=$work/runtime WAYLAND_DISPLAY=dovetide-test
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 >"$work/weston.log" 2>&1 &
+    compositor_pid=$!
+    for _ in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && return
+        sleep 0.1
+    done
+    fail "weston did not start: $(tail -n 5 "$work/weston.log")"
+}
+
+# The protocol log shows the window being mapped: a top-level titled Dovetide, its first configure
+# acknowledged, and then a picture attached to its surface and committed.
+check_window_shown() {
+    local log=$work/program.log title ack attach
+    for _ in $(seq 100); do
+        title=$(grep -n -m1 'xdg_toplevel@[0-9]*\.set_title("Dovetide")' "$log" | cut -d: -f1)
+        ack=$(grep -n -m1 -- '-> xdg_surface@[0-9]*\.ack_configure' "$log" | cut -d: -f1)
+        attach=$(awk -v after="${ack:-0}" 'NR > after && /-> wl_surface@[0-9]+\.attach\(wl_buffer@/ { print NR; exit }' "$log")
+        [ -n "$title" ] && [ -n "$ack" ] && [ -n "$attach" ] && [ "$title" -lt "$ack" ] &&
+            grep -q -- '-> wl_surface@[0-9]*\.commit()' <(tail -n +"$attach" "$log") && return
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended before showing its window"
+        sleep 0.1
+    done
+    fail "the window was never shown"
 }
 
 # The driver listens before the program starts, so it hears what the program says while starting.
@@ -230,6 +268,10 @@ fi
 start_display
 case $scenario in
 accessible | reminder) ;;
+wayland)
+    WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0 "$program" >"$work/program.log" 2>&1 &
+    app_pid=$!
+    ;;
 *) start_program ;;
 esac
 case $scenario in
@@ -305,6 +347,12 @@ crashed)
 readonly)
     check_main_window
     [ -e .dovetide.lock ] && fail "a lock was made in a folder the user may only read"
+    ;;
+wayland)
+    check_window_shown
+    kill -TERM "$app_pid"
+    wait_for_end
+    check_written
     ;;
 *)
     echo "unknown scenario $scenario"
