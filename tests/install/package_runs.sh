@@ -19,7 +19,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*"
-    [ -s "$work/program.log" ] && tail -n 30 "$work/program.log"
+    [ -s "$work/program.log" ] && grep -v "^ *[0-9]*:" "$work/program.log" | tail -n 30
     exit 1
 }
 
@@ -70,5 +70,5 @@ wait "$app_pid"
 status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-[ "$(find . -name '*.txt' -newer "$work/out" | wc -l)" -eq 6 ] || fail "the store was not written"
+[ "$(find . -maxdepth 1 -name '*.txt' -newer "$work/out" | wc -l)" -eq 6 ] || fail "the store was not written"
 echo "PASS: $deb installs and runs, with its sound module from $module"
