@@ -61,6 +61,7 @@ std::unique_ptr<MemoEdit> shownMemo(const QString &text)
     memo->resize(670, 460);
     memo->setMemoText(text);
     memo->show();
+    memo->ensureDocument();
     return memo;
 }
 

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +92,53 @@ std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, con
         return Run{ms, kib / 1024.0};
     }
     return Run{std::chrono::duration<double, std::milli>(painted - start).count(), usage.ru_maxrss / 1024.0};
+}
+
+// One run of the program in dir to its end from the Escape it reports pressing (see diary_first_paint.cpp).
+std::optional<double> runFromEscapeToEnd(const char *program, const fs::path &dir)
+{
+    int out[2];
+    if (pipe(out) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        dup2(out[1], STDOUT_FILENO);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDERR_FILENO);
+        close(out[0]);
+        setenv("DOVETIDE_BENCH_EXIT", "1", 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        execl(program, program, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    const std::string line = lineFrom(out[0], 60000);
+    long long escaped = 0;
+    if (std::sscanf(line.c_str(), "exit %lld", &escaped) != 1) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto ended = std::chrono::steady_clock::now().time_since_epoch();
+    close(out[0]);
+    if (escaped == 0 || !WIFEXITED(status)) return std::nullopt;
+    return (std::chrono::nanoseconds(ended).count() - escaped) / 1e6;
+}
+
+// A plain write of the bytes to a new file in dir, optionally synced to the disk, in milliseconds.
+double plainWrite(const fs::path &dir, const std::string &bytes, bool sync)
+{
+    const fs::path file = dir / "plain.txt";
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (std::size_t done = 0; fd >= 0 && done < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += std::size_t(n);
+    }
+    if (sync) fsync(fd);
+    close(fd);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    fs::remove(file);
+    return ms;
 }
 
 double median(std::vector<double> values)
@@ -278,6 +326,33 @@ void BM_FirstDayClickDecade(benchmark::State &state)
     dayClick(state, "decade", stores().decade, 3'500'000, "ready", 50);
 }
 BENCHMARK(BM_FirstDayClickDecade)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Escape with a 20 MB Personal memo, to the end of the process, beside a plain write of the same bytes
+// (without and with a sync to the disk). Goal: at most 1.5 times the plain write.
+void BM_ExitWrite20MB(benchmark::State &state)
+{
+    std::ifstream in(stores().large / "personal.txt", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<double> ms, plainMs, syncedMs;
+    for (auto _ : state) {
+        const std::optional<double> run = runFromEscapeToEnd(diary(), stores().large);
+        if (!run) {
+            state.SkipWithError("the diary reported no Escape");
+            return;
+        }
+        state.SetIterationTime(*run / 1000);
+        ms.push_back(*run);
+        plainMs.push_back(plainWrite(stores().root, bytes, false));
+        syncedMs.push_back(plainWrite(stores().root, bytes, true));
+    }
+    state.counters["exit_ms"] = median(ms);
+    state.counters["plain_write_ms"] = median(plainMs);
+    state.counters["synced_write_ms"] = median(syncedMs);
+    state.counters["time_ratio"] = median(ms) / median(plainMs);
+    state.counters["synced_ratio"] = median(ms) / median(syncedMs);
+    target(state, "time_ratio", 1.5);
+}
+BENCHMARK(BM_ExitWrite20MB)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Clicked before the documents are ready: the page must still answer at once.
 void BM_EarlyDayClick20MB(benchmark::State &state)

@@ -1,7 +1,9 @@
 // The diary as its entry runs it, ending at the window's first paint. With DOVETIDE_BENCH_DAY_CLICK=N
 // it goes on: N ms after the first paint (or, with "ready", once every memo's document is built) a day
 // of the calendar is selected, and once the memo page has painted and flushed, the line
-// "day-click <ms> <resident KiB>" is written and the process ends.
+// "day-click <ms> <resident KiB>" is written and the process ends. With DOVETIDE_BENCH_EXIT=1, once
+// the documents are built, "exit <steady-clock ns>" is written and Escape pressed: the benchmark times
+// the way from there to the end of the process, through the shut-down's writes.
 
 #include "app/memo_view.h"
 #include "app/program.h"
@@ -11,6 +13,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+
+#include <chrono>
 
 #include <memory>
 
@@ -61,7 +66,19 @@ private:
                 return;
             }
         }
-        click();
+        if (qEnvironmentVariable("DOVETIDE_BENCH_EXIT") == QLatin1String("1"))
+            escape();
+        else
+            click();
+    }
+
+    void escape()
+    {
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("exit %lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+        std::fflush(stdout);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window_, &escape);
     }
 
     void click()
@@ -84,7 +101,8 @@ private:
 int main(int argc, char *argv[])
 {
     return runProgram(argc, argv, [](QWidget &window) {
-        const QString when = qEnvironmentVariable("DOVETIDE_BENCH_DAY_CLICK");
+        QString when = qEnvironmentVariable("DOVETIDE_BENCH_DAY_CLICK");
+        if (qEnvironmentVariable("DOVETIDE_BENCH_EXIT") == QLatin1String("1")) when = QStringLiteral("ready");
         if (when.isEmpty()) {
             reportFirstPaint(window);
             return;
