@@ -31,6 +31,22 @@ private:
     GradLabel *label() const { return static_cast<GradLabel *>(widget()); }
 };
 
+// A screen reader's user cannot double-click the bar: folding is one of its actions.
+class CaptionBarAccessible : public QAccessibleWidget {
+public:
+    explicit CaptionBarAccessible(CaptionBar *bar) : QAccessibleWidget(bar, QAccessible::TitleBar) {}
+
+    static QString foldAction() { return CaptionBar::tr("Fold"); }
+    QStringList actionNames() const override { return QStringList{foldAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString &name) override
+    {
+        if (name == foldAction())
+            emit static_cast<CaptionBar *>(widget())->captionDoubleClicked();
+        else
+            QAccessibleWidget::doAction(name);
+    }
+};
+
 // The window is known by the caption its bar shows, as a window drawn by the system is.
 class FoldFormAccessible : public QAccessibleWidget {
 public:
@@ -49,8 +65,7 @@ QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
     if (className == QLatin1String("DayCalendar")) return dayCalendarAccessible(static_cast<DayCalendar *>(object));
     if (className == QLatin1String("GradLabel")) return new TitleLabelAccessible(static_cast<GradLabel *>(object));
     if (className == QLatin1String("FoldForm")) return new FoldFormAccessible(static_cast<FoldForm *>(object));
-    if (className == QLatin1String("CaptionBar"))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::TitleBar);
+    if (className == QLatin1String("CaptionBar")) return new CaptionBarAccessible(static_cast<CaptionBar *>(object));
     return nullptr;
 }
 

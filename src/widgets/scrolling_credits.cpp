@@ -17,6 +17,8 @@ ScrollingCredits::ScrollingCredits(const QString &name, const QRect &geometry, Q
 void ScrollingCredits::setLines(const QStringList &lines)
 {
     lines_ = lines;
+    // A reader cannot wait for the lines to pass: it is given the whole text at once.
+    setAccessibleDescription(lines.join(QLatin1Char('\n')));
     update();
 }
 

@@ -26,6 +26,7 @@ void ShapeControl::setBrushColor(const QColor &colour)
 void ShapeControl::setCaption(const QString &caption)
 {
     caption_ = caption;
+    setAccessibleName(caption.trimmed());
     update();
 }
 

@@ -46,6 +46,7 @@ private slots:
     void conversionEntriesFollowTheirDirection();
     void settingsTextIsOutOfReach();
     void captionBarReadsTheCaption();
+    void helpTextIsReadAtOnce();
     void reminderIsAnAlert();
 
 private:
@@ -93,6 +94,7 @@ void TestAccessibility::controlsAreNamedAsSeen_data()
         {"KtoP", "KiloGrammesToPounds", QAccessible::RadioButton},
         {"mwf", "Calendar", QAccessible::Table},
         {"Grad", "Dovetide 1.5", QAccessible::StaticText},
+        {"ShapeControl1", "Memo", QAccessible::Client},
     };
     for (const auto &row : rows)
         QTest::newRow(row.object) << row.object << row.name << row.role;
@@ -183,6 +185,22 @@ void TestAccessibility::captionBarReadsTheCaption()
     for (int i = 0; i < face->childCount(); ++i)
         if (face->child(i)->role() == QAccessible::Button) buttons << face->child(i)->text(QAccessible::Name);
     QCOMPARE(buttons, QStringList({"Minimize", "Close"}));
+    QVERIFY(face->actionInterface()->actionNames().contains("Fold"));
+    face->actionInterface()->doAction("Fold");
+    QVERIFY(form.isFolded());
+    face->actionInterface()->doAction("Fold");
+    QVERIFY(!form.isFolded());
+}
+
+void TestAccessibility::helpTextIsReadAtOnce()
+{
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    QAccessibleInterface *help = faceOf(form.findChild<QWidget *>("Scroll"));
+    QCOMPARE(help->text(QAccessible::Name), QString("Help text"));
+    const QString text = help->text(QAccessible::Description);
+    QVERIFY(text.startsWith("Dovetide \n1.5\n"));
+    QVERIFY(text.endsWith("Enjoy and Use\nAt Your Own Risk"));
 }
 
 // Only a live accessibility bus hears the alert itself; the end-to-end run over it listens for it.
