@@ -25,14 +25,14 @@
 void TMemform::FormCreate()
 {
     MemoView *memo = Mountpanel;
-    ConfigurePage *configure = memo->configure;
+    ConfigurePage *configure = memo->configurePage();
     StoreLedger &ledger = ctx_.ledger;
     const auto readMemo = [&ledger](StoreFile file, auto apply) {
         apply(readMemoFile(storeFileName(file)));
         ledger.markRead(file);
     };
     const auto readList = [&ledger, memo](StoreFile file) {
-        memo->topmount->setListItems(file, readListFile(storeFileName(file)));
+        memo->topBar()->setListItems(file, readListFile(storeFileName(file)));
         ledger.markRead(file);
     };
     const auto line = [&](int n) {
@@ -48,25 +48,25 @@ void TMemform::FormCreate()
         configure->setReminderDate(shortDateText(nowValue(ctx_.clock), ctx_.region()));
 
         removeLeftoverTemporaries(); // of a write that a crash cut short
-        readMemo(StoreFile::Jotter, [&](const QString &t) { memo->jot->setMemoText(t); });
+        readMemo(StoreFile::Jotter, [&](const QString &t) { memo->memo(StoreFile::Jotter)->setMemoText(t); });
         readList(StoreFile::Phrase);
         readList(StoreFile::Times);
-        readMemo(StoreFile::Personal, [&](const QString &t) { memo->persmemo->setMemoText(t); });
-        readMemo(StoreFile::Business, [&](const QString &t) { memo->busmemo->setMemoText(t); });
+        readMemo(StoreFile::Personal, [&](const QString &t) { memo->memo(StoreFile::Personal)->setMemoText(t); });
+        readMemo(StoreFile::Business, [&](const QString &t) { memo->memo(StoreFile::Business)->setMemoText(t); });
         readMemo(StoreFile::Conf, [&](const QString &t) { configure->setSettingsText(t); });
 
-        memo->persmemo->setBackgroundColour(textToInteger(line(1)));
-        memo->persmemo->setTextColour(textToInteger(line(2)));
-        const ColourValue background = memo->persmemo->backgroundColour();
-        const ColourValue text = memo->persmemo->textColour();
-        memo->busmemo->setBackgroundColour(background);
-        memo->busmemo->setTextColour(text);
+        memo->memo(StoreFile::Personal)->setBackgroundColour(textToInteger(line(1)));
+        memo->memo(StoreFile::Personal)->setTextColour(textToInteger(line(2)));
+        const ColourValue background = memo->memo(StoreFile::Personal)->backgroundColour();
+        const ColourValue text = memo->memo(StoreFile::Personal)->textColour();
+        memo->memo(StoreFile::Business)->setBackgroundColour(background);
+        memo->memo(StoreFile::Business)->setTextColour(text);
         configure->showAppearance(background, text);
         configure->setReminderDate(line(3));
         configure->setReminderMessage(line(4));
         configure->setTextSize(textToInteger(line(5)));
 
-        memo->Scroll->resize(memo->size());
+        memo->fitHelpToView();
         configure->setReminderCalendarDate(ctx_.clock.now().date());
         facade->cache->setText(shortDateText(nowValue(ctx_.clock), ctx_.region()));
         if (reminderDue(facade->cache->text(), configure->reminderDate(), configure->reminderMessage())) {

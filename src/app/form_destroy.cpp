@@ -21,7 +21,7 @@
 void TMemform::FormDestroy()
 {
     MemoView *memo = Mountpanel;
-    ConfigurePage *configure = memo->configure;
+    ConfigurePage *configure = memo->configurePage();
     const StoreLedger &ledger = ctx_.ledger;
     bool allWritten = true;
     const auto write = [&](StoreFile file, qint64 length, auto writer) {
@@ -33,14 +33,14 @@ void TMemform::FormDestroy()
         write(file, text.size(), [&text](const QString &name) { writeMemoFile(name, text); });
     };
     const auto writeList = [&](StoreFile file) {
-        const QStringList items = memo->topmount->listItems(file);
+        const QStringList items = memo->topBar()->listItems(file);
         write(file, items.size(), [&items](const QString &name) { writeListFile(name, items); });
     };
 
     writeList(StoreFile::Phrase);
     writeList(StoreFile::Times);
-    writeMemo(StoreFile::Personal, memo->persmemo);
-    writeMemo(StoreFile::Business, memo->busmemo);
+    writeMemo(StoreFile::Personal, memo->memo(StoreFile::Personal));
+    writeMemo(StoreFile::Business, memo->memo(StoreFile::Business));
 
     // A line whose start-up step never ran keeps the text the settings file held for it. Where the file
     // held nothing for it (no such line, or an empty number) the control's value goes in, so a file
@@ -59,7 +59,7 @@ void TMemform::FormDestroy()
     configure->setSettingsText(settings);
     write(StoreFile::Conf, settings.size(), [&settings](const QString &name) { writeMemoFile(name, settings); });
 
-    writeMemo(StoreFile::Jotter, memo->jot);
+    writeMemo(StoreFile::Jotter, memo->memo(StoreFile::Jotter));
 
     if (allWritten)
         ctx_.journal.remove();

@@ -48,20 +48,6 @@ QString listed(const QStringList &names)
 
 } // namespace
 
-MemoEdit *TMemform::memoOf(StoreFile file) const
-{
-    switch (file) {
-    case StoreFile::Jotter:
-        return Mountpanel->jot;
-    case StoreFile::Personal:
-        return Mountpanel->persmemo;
-    case StoreFile::Business:
-        return Mountpanel->busmemo;
-    default:
-        return nullptr;
-    }
-}
-
 bool TMemform::isList(StoreFile file)
 {
     return file == StoreFile::Phrase || file == StoreFile::Times;
@@ -74,9 +60,9 @@ JournalBase TMemform::baseOf(StoreFile file) const
     const StoreLedger &ledger = ctx_.ledger;
     const bool read = ledger.wasRead(file);
     const FileIdentity identity = read ? *ledger.knownVersion(file) : identityOf(storePath(storeFileName(file)));
-    const qsizetype length = isList(file)              ? Mountpanel->topmount->listCount(file)
-                             : file == StoreFile::Conf ? Mountpanel->configure->settingsText().size()
-                                                       : memoOf(file)->memoText().size();
+    const qsizetype length = isList(file)              ? Mountpanel->topBar()->listCount(file)
+                             : file == StoreFile::Conf ? Mountpanel->configurePage()->settingsText().size()
+                                                       : Mountpanel->memo(file)->memoText().size();
     return {file, read, identity, length};
 }
 
@@ -87,11 +73,11 @@ bool TMemform::takeUp(StoreFile file, const JournalSegment &segment)
         if (file == StoreFile::Conf) {
             if (segment.lines) applySettingsLines(*memo, *segment.lines);
         } else if (isList(file)) {
-            if (segment.lines) memo->topmount->setListItems(file, *segment.lines);
+            if (segment.lines) memo->topBar()->setListItems(file, *segment.lines);
         } else {
-            const std::optional<QString> text = applyEdits(memoOf(file)->memoText(), segment.edits);
+            const std::optional<QString> text = applyEdits(Mountpanel->memo(file)->memoText(), segment.edits);
             if (!text) return false;
-            memoOf(file)->setMemoText(*text);
+            Mountpanel->memo(file)->setMemoText(*text);
         }
     } catch (const DiaryError &) {
         return false;
@@ -160,17 +146,17 @@ void TMemform::recordChanges()
 {
     Journal &journal = ctx_.journal;
     for (StoreFile file : {StoreFile::Jotter, StoreFile::Personal, StoreFile::Business})
-        connect(memoOf(file), &MemoEdit::memoEdited, this,
+        connect(Mountpanel->memo(file), &MemoEdit::memoEdited, this,
                 [&journal, file](qsizetype position, qsizetype removed, const QString &added) {
                     journal.recordEdit(file, position, removed, added);
                 });
-    TopBar *lists = Mountpanel->topmount;
+    TopBar *lists = Mountpanel->topBar();
     for (StoreFile file : {StoreFile::Phrase, StoreFile::Times})
         journal.watchLines(file, [lists, file] { return lists->listItems(file); });
     connect(lists, &TopBar::listChanged, this, [&journal](StoreFile file) { journal.linesChanged(file); });
     journal.watchLines(StoreFile::Conf, [this] { return settingsLinesOf(*Mountpanel); });
     const auto settingsChanged = [&journal] { journal.linesChanged(StoreFile::Conf); };
-    ConfigurePage *configure = Mountpanel->configure;
+    ConfigurePage *configure = Mountpanel->configurePage();
     connect(configure, &ConfigurePage::backgroundChosen, this, settingsChanged);
     connect(configure, &ConfigurePage::textColourChosen, this, settingsChanged);
     connect(configure, &ConfigurePage::textSizeAdjusted, this, settingsChanged);

@@ -12,6 +12,7 @@
 #include "memo/stat_panel.h"
 #include "platform/platform.h"
 #include "settings/configure_page.h"
+#include "store/store_ledger.h"
 #include "widgets/day_calendar.h"
 #include "widgets/fonts.h"
 #include "widgets/grad_label.h"
@@ -103,14 +104,14 @@ void TMemform::connectHandlers()
     connectGuarded(platform, facade->exiter, &SpeedButton::clicked, this, [this] { exiterClick(); });
     connectGuarded(platform, facade->mwf, &DayCalendar::daySelected, this, [this] { mwfDaySelect(); });
     connectGuarded(platform, facade->Grad, &GradLabel::clicked, this, [this] { GradClick(); });
-    connectGuarded(platform, Mountpanel->statpanel, &StatPanel::closeClicked, this, [this] { closerClick(); });
-    connectGuarded(platform, Mountpanel->tab, &Notebook::clicked, this, [this] { tabClick(); });
+    connectGuarded(platform, Mountpanel->bottomBar(), &StatPanel::closeClicked, this, [this] { closerClick(); });
+    connectGuarded(platform, Mountpanel, &MemoView::tabClicked, this, [this] { tabClick(); });
     connectGuarded(platform, captionTimer_, &QTimer::timeout, this, [this] { clockTimer(); });
     connectGuarded(platform, this, &FoldForm::heightChanged, this, [this] { FormResize(); });
 
-    ConfigurePage *configure = Mountpanel->configure;
-    MemoEdit *pers = Mountpanel->persmemo;
-    MemoEdit *bus = Mountpanel->busmemo;
+    ConfigurePage *configure = Mountpanel->configurePage();
+    MemoEdit *pers = Mountpanel->memo(StoreFile::Personal);
+    MemoEdit *bus = Mountpanel->memo(StoreFile::Business);
     connect(configure, &ConfigurePage::backgroundChosen, this, [pers, bus](ColourValue c) {
         pers->setBackgroundColour(c);
         bus->setBackgroundColour(c);
@@ -126,8 +127,8 @@ void TMemform::connectHandlers()
 
 void TMemform::applyTextSize(int points)
 {
-    Mountpanel->persmemo->setPointSize(points);
-    Mountpanel->busmemo->setPointSize(points);
+    Mountpanel->memo(StoreFile::Personal)->setPointSize(points);
+    Mountpanel->memo(StoreFile::Business)->setPointSize(points);
 }
 
 void TMemform::showMemoView(bool shown)
@@ -151,7 +152,7 @@ void TMemform::focusView()
         facade->gotoyear->setFocus();
         return;
     }
-    QWidget *page = Mountpanel->tab->currentWidget();
+    QWidget *page = Mountpanel->pageOnShow();
     if (auto *memo = page->findChild<MemoEdit *>(); memo && memo->isVisibleTo(page)) {
         memo->setFocus();
         return;
@@ -194,7 +195,7 @@ void TMemform::viewerClick()
 void TMemform::closerClick()
 {
     ctx_.play(Sound::Click);
-    Mountpanel->statpanel->closeFindDialog();
+    Mountpanel->bottomBar()->closeFindDialog();
     showMemoView(false);
     captionTimer_->stop();
     ctx_.caption.setText(savedCaption_);
@@ -216,14 +217,14 @@ void TMemform::tabClick()
     setClockInterval(kClockFirstTick);
     writeClockCaption();
     setClockInterval(kClockTick);
-    Mountpanel->jot->setPointSize(Mountpanel->configure->textSize());
+    Mountpanel->memo(StoreFile::Jotter)->setPointSize(Mountpanel->configurePage()->textSize());
     ctx_.play(Sound::Click);
-    Mountpanel->conversions->focusOnArrival();
+    Mountpanel->conversionsPage()->focusOnArrival();
 }
 
 void TMemform::FormResize()
 {
-    Mountpanel->Scroll->resize(Mountpanel->size());
+    Mountpanel->fitHelpToView();
 }
 
 void TMemform::mwfDaySelect()
@@ -232,7 +233,7 @@ void TMemform::mwfDaySelect()
     ctx_.play(Sound::Click);
     showMemoView(true);
     const bool personal = facade->rbp->isChecked();
-    MemoEdit *memo = personal ? Mountpanel->persmemo : Mountpanel->busmemo;
+    MemoEdit *memo = personal ? Mountpanel->memo(StoreFile::Personal) : Mountpanel->memo(StoreFile::Business);
     ctx_.activePage.choose(personal ? QStringLiteral("Personal") : QStringLiteral("Business"));
     DayCalendar *mwf = facade->mwf;
     datestamp_ = dateStamp(mwf->day(), mwf->month(), mwf->year());
@@ -245,7 +246,7 @@ void TMemform::mwfDaySelect()
 void TMemform::GradClick()
 {
     facade->Grad->setCaption(versionedTitle());
-    Mountpanel->configure->clearReminder();
+    Mountpanel->configurePage()->clearReminder();
 }
 
 void TMemform::FormShow()
@@ -277,9 +278,7 @@ void TMemform::paintEvent(QPaintEvent *event)
 
 void TMemform::readyHiddenPages()
 {
-    Mountpanel->tab->layOutPages();
-    for (MemoEdit *memo : {Mountpanel->persmemo, Mountpanel->busmemo, Mountpanel->jot})
-        memo->buildWhenIdle();
+    Mountpanel->readyHiddenPages();
 }
 
 void TMemform::closeEvent(QCloseEvent *event)

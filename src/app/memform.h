@@ -68,8 +68,7 @@ private:
     void recordChanges();
     JournalBase baseOf(StoreFile file) const;
     bool takeUp(StoreFile file, const JournalSegment &segment);
-    MemoEdit *memoOf(StoreFile file) const; // the three memo pages
-    static bool isList(StoreFile file);     // the phrase and times lists
+    static bool isList(StoreFile file); // the phrase and times lists
 
     AppContext &ctx_;
     QTimer *captionTimer_; // "clock", which ticks the caption's time; the time itself is ctx_.clock

@@ -9,6 +9,7 @@
 #include "memo/top_bar.h"
 #include "platform/platform.h"
 #include "settings/configure_page.h"
+#include "store/store_ledger.h"
 #include "widgets/fonts.h"
 #include "widgets/notebook.h"
 #include "widgets/scrolling_credits.h"
@@ -55,6 +56,38 @@ MemoView::MemoView(AppContext &ctx, QWidget *parent)
     topmount->setGeometry(1, 1, 678, 41);
     statpanel = new StatPanel(ctx, persmemo, busmemo, jot, this);
     statpanel->setGeometry(1, 538, 678, 41);
+    connect(tab, &Notebook::clicked, this, &MemoView::tabClicked);
+}
+
+MemoEdit *MemoView::memo(StoreFile file) const
+{
+    switch (file) {
+    case StoreFile::Jotter:
+        return jot;
+    case StoreFile::Personal:
+        return persmemo;
+    case StoreFile::Business:
+        return busmemo;
+    default:
+        return nullptr;
+    }
+}
+
+QWidget *MemoView::pageOnShow() const
+{
+    return tab->currentWidget();
+}
+
+void MemoView::fitHelpToView()
+{
+    Scroll->resize(size());
+}
+
+void MemoView::readyHiddenPages()
+{
+    tab->layOutPages();
+    for (MemoEdit *page : {persmemo, busmemo, jot})
+        page->buildWhenIdle();
 }
 
 QWidget *MemoView::addPage(const QString &caption)

@@ -124,8 +124,8 @@ void TestAccessibility::everyFocusTakerHasAName()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.facade->viewer->click();
-    for (int page = 0; page < form.Mountpanel->tab->count(); ++page) {
-        form.Mountpanel->tab->setCurrentIndex(page); // a page may build its controls when first shown
+    for (int page = 0; page < control<Notebook>(&form, "tab")->count(); ++page) {
+        control<Notebook>(&form, "tab")->setCurrentIndex(page); // a page may build its controls when first shown
         QCoreApplication::processEvents();
     }
     QStringList unnamed;

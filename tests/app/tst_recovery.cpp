@@ -46,16 +46,15 @@ QStringList messageTexts(const WindowFixture &fx)
 void addPhrase(TMemform &form, const QString &phrase)
 {
     form.findChild<QLineEdit *>("additems")->setText(phrase);
-    form.Mountpanel->topmount->adderClick();
+    control<TopBar>(&form, "topmount")->adderClick();
 }
 
 // Changes in each of the six files' contents.
 void changeEverything(TMemform &form, const QString &typed)
 {
-    MemoView *memo = form.Mountpanel;
-    memo->persmemo->appendLine(typed + " in Personal");
-    memo->busmemo->appendLine(typed + " in Business");
-    memo->jot->appendLine(typed + " in the Jotter");
+    control<MemoEdit>(&form, "persmemo")->appendLine(typed + " in Personal");
+    control<MemoEdit>(&form, "busmemo")->appendLine(typed + " in Business");
+    control<MemoEdit>(&form, "jot")->appendLine(typed + " in the Jotter");
     addPhrase(form, typed + " phrase");
     auto *textSize = form.findChild<Adjustor *>("udder");
     textSize->setPosition(textSize->position() + 2);
@@ -97,15 +96,16 @@ void TestRecovery::killedRunComesBack()
     // Killed twice over: the second run's changes go on from the first's.
     changeEverything(restart(fx), "second");
     TMemform &form = restart(fx);
-    MemoView *memo = form.Mountpanel;
-    QCOMPARE(memo->persmemo->memoText(),
+    QCOMPARE(control<MemoEdit>(&form, "persmemo")->memoText(),
              QString("5/3/2010\nFriday\nA good day\nfirst in Personal\nsecond in Personal"));
-    QCOMPARE(memo->busmemo->memoText(), QString("Meeting\nfirst in Business\nsecond in Business\n"));
-    QCOMPARE(memo->jot->memoText(), QString("jottings\nmore\nfirst in the Jotter\nsecond in the Jotter"));
+    QCOMPARE(control<MemoEdit>(&form, "busmemo")->memoText(),
+             QString("Meeting\nfirst in Business\nsecond in Business\n"));
+    QCOMPARE(control<MemoEdit>(&form, "jot")->memoText(),
+             QString("jottings\nmore\nfirst in the Jotter\nsecond in the Jotter"));
     QCOMPARE(items(form.findChild<PickList *>("phrasecbo")),
              QStringList({"Dentist", "Call Mum", "first phrase", "second phrase"}));
     QCOMPARE(form.findChild<Adjustor *>("udder")->position(), 16);
-    QCOMPARE(memo->persmemo->pointSize(), 16);
+    QCOMPARE(control<MemoEdit>(&form, "persmemo")->pointSize(), 16);
     QCOMPARE(form.findChild<TypedLimitEdit *>("Reminder")->text(), QString("second reminder"));
     QVERIFY(fx.platform.boxes.isEmpty());
     QCOMPARE(messageTexts(fx), QStringList({"The diary did not end normally last time. What was typed is back in "
@@ -123,10 +123,10 @@ void TestRecovery::killedRunComesBack()
 void TestRecovery::firstRunWithoutStoreComesBack()
 {
     WindowFixture fx;
-    fx.build().Mountpanel->persmemo->appendLine("typed");
+    control<MemoEdit>(&fx.build(), "persmemo")->appendLine("typed");
     TMemform &form = restart(fx);
     QCOMPARE(fx.boxTexts(), QStringList({"Cannot open file Jotter.txt."}));
-    QCOMPARE(form.Mountpanel->persmemo->memoText(), QString("persmemo\ntyped\n"));
+    QCOMPARE(control<MemoEdit>(&form, "persmemo")->memoText(), QString("persmemo\ntyped\n"));
     QCOMPARE(messageTexts(fx).size(), 1);
     form.FormDestroy();
     QCOMPARE(fx.read("personal.txt"), QByteArray("persmemo\r\ntyped\r\n"));
@@ -139,8 +139,8 @@ void TestRecovery::fileChangedSinceIsNotTakenUp()
     kill(fx);
     fx.write("personal.txt", "brought by a sync tool");
     TMemform &form = restart(fx);
-    QCOMPARE(form.Mountpanel->persmemo->memoText(), QString("brought by a sync tool"));
-    QCOMPARE(form.Mountpanel->jot->memoText(), QString("jottings\nmore\nlost in the Jotter"));
+    QCOMPARE(control<MemoEdit>(&form, "persmemo")->memoText(), QString("brought by a sync tool"));
+    QCOMPARE(control<MemoEdit>(&form, "jot")->memoText(), QString("jottings\nmore\nlost in the Jotter"));
     const QStringList kept = keptJournals();
     QCOMPARE(kept, QStringList({".dovetide-journal (2010-03-05 09.30.00)"}));
     QCOMPARE(messageTexts(fx).size(), 1);
@@ -149,10 +149,10 @@ void TestRecovery::fileChangedSinceIsNotTakenUp()
                                           kept[0] + "\"."),
              qPrintable(messageTexts(fx)[0]));
     // The new run's typing in Personal builds on the file as it is now.
-    form.Mountpanel->persmemo->appendLine("new");
+    control<MemoEdit>(&form, "persmemo")->appendLine("new");
     TMemform &third = restart(fx);
-    QCOMPARE(third.Mountpanel->persmemo->memoText(), QString("brought by a sync tool\nnew"));
-    QCOMPARE(third.Mountpanel->jot->memoText(), QString("jottings\nmore\nlost in the Jotter"));
+    QCOMPARE(control<MemoEdit>(&third, "persmemo")->memoText(), QString("brought by a sync tool\nnew"));
+    QCOMPARE(control<MemoEdit>(&third, "jot")->memoText(), QString("jottings\nmore\nlost in the Jotter"));
     QCOMPARE(messageTexts(fx).size(), 1);
     QVERIFY(!messageTexts(fx)[0].contains("could not"));
 }
@@ -161,23 +161,23 @@ void TestRecovery::recordCutByTheCrash()
 {
     WindowFixture fx(ordinaryStore());
     TMemform &form = fx.build();
-    form.Mountpanel->jot->appendLine("whole");
+    control<MemoEdit>(&form, "jot")->appendLine("whole");
     fx.ctx->journal.sync();
-    form.Mountpanel->persmemo->appendLine("cut");
+    control<MemoEdit>(&form, "persmemo")->appendLine("cut");
     kill(fx);
     QFile journal{QLatin1String(kJournalName)};
     QVERIFY(journal.resize(journal.size() - 3));
     TMemform &second = restart(fx);
-    QCOMPARE(second.Mountpanel->jot->memoText(), QString("jottings\nmore\nwhole"));
-    QCOMPARE(second.Mountpanel->persmemo->memoText(), QString("5/3/2010\nFriday\nA good day"));
+    QCOMPARE(control<MemoEdit>(&second, "jot")->memoText(), QString("jottings\nmore\nwhole"));
+    QCOMPARE(control<MemoEdit>(&second, "persmemo")->memoText(), QString("5/3/2010\nFriday\nA good day"));
     QCOMPARE(messageTexts(fx), QStringList({"The diary did not end normally last time. What was typed is back in "
                                             "the Jotter. The journal's last record was cut short, so the last "
                                             "moment before the end may be missing."}));
     // The damaged end is cut off, so what this run records follows whole records.
-    second.Mountpanel->busmemo->appendLine("after");
+    control<MemoEdit>(&second, "busmemo")->appendLine("after");
     TMemform &third = restart(fx);
-    QCOMPARE(third.Mountpanel->busmemo->memoText(), QString("Meeting\nafter\n"));
-    QCOMPARE(third.Mountpanel->jot->memoText(), QString("jottings\nmore\nwhole"));
+    QCOMPARE(control<MemoEdit>(&third, "busmemo")->memoText(), QString("Meeting\nafter\n"));
+    QCOMPARE(control<MemoEdit>(&third, "jot")->memoText(), QString("jottings\nmore\nwhole"));
     QVERIFY(!messageTexts(fx)[0].contains("cut short"));
 }
 
@@ -186,7 +186,7 @@ void TestRecovery::unreadableJournalIsKeptAside()
     WindowFixture fx(ordinaryStore());
     fx.write(QLatin1String(kJournalName), "not a journal at all");
     TMemform &form = fx.build();
-    QCOMPARE(form.Mountpanel->jot->memoText(), QString("jottings\nmore"));
+    QCOMPARE(control<MemoEdit>(&form, "jot")->memoText(), QString("jottings\nmore"));
     QCOMPARE(keptJournals().size(), 1);
     QCOMPARE(fx.read(keptJournals()[0]), QByteArray("not a journal at all"));
     QCOMPARE(messageTexts(fx).size(), 1);
@@ -198,13 +198,13 @@ void TestRecovery::normalEndLeavesNoJournal()
 {
     WindowFixture fx(ordinaryStore());
     TMemform &form = fx.build();
-    form.Mountpanel->jot->appendLine("x");
+    control<MemoEdit>(&form, "jot")->appendLine("x");
     fx.ctx->journal.sync();
     QVERIFY(journalExists());
     form.FormDestroy();
     QVERIFY(!journalExists());
     // A failed write keeps the journal, so the next start still has what that file lost.
-    form.Mountpanel->busmemo->appendLine("kept");
+    control<MemoEdit>(&form, "busmemo")->appendLine("kept");
     QVERIFY(QDir().rename("business.txt", "aside"));
     QVERIFY(QDir().mkdir("business.txt"));
     form.FormDestroy();
@@ -214,15 +214,15 @@ void TestRecovery::normalEndLeavesNoJournal()
     QVERIFY(QDir().rmdir("business.txt"));
     QVERIFY(QDir().rename("aside", "business.txt"));
     TMemform &second = restart(fx);
-    QCOMPARE(second.Mountpanel->busmemo->memoText(), QString("Meeting\nkept\n"));
-    QCOMPARE(second.Mountpanel->jot->memoText(), QString("jottings\nmore\nx"));
+    QCOMPARE(control<MemoEdit>(&second, "busmemo")->memoText(), QString("Meeting\nkept\n"));
+    QCOMPARE(control<MemoEdit>(&second, "jot")->memoText(), QString("jottings\nmore\nx"));
 }
 
 void TestRecovery::fileChangedWhileRunningIsKeptBeside()
 {
     WindowFixture fx(ordinaryStore());
     TMemform &form = fx.build();
-    form.Mountpanel->persmemo->appendLine("the diary's");
+    control<MemoEdit>(&form, "persmemo")->appendLine("the diary's");
     fx.write("personal.txt", "an editor's\r\ntext");
     form.FormDestroy();
     const QString kept = "personal (changed outside 2010-03-05 09.30.00).txt";
@@ -239,9 +239,9 @@ void TestRecovery::editorVersionOfAnUnchangedPrintIsKept()
 {
     WindowFixture fx(ordinaryStore());
     TMemform &form = fx.build();
-    form.Mountpanel->persmemo->appendLine("printed");
+    control<MemoEdit>(&form, "persmemo")->appendLine("printed");
     fx.ctx->activePage.choose("Personal");
-    form.Mountpanel->statpanel->printsClick();
+    control<StatPanel>(&form, "statpanel")->printsClick();
     QCOMPARE(fx.read("personal.txt"), QByteArray("5/3/2010\r\nFriday\r\nA good day\r\nprinted"));
     fx.write("personal.txt", "changed in the editor");
     form.FormDestroy();
@@ -256,9 +256,9 @@ void TestRecovery::editorVersionAndNewTypingAreBothKept()
     WindowFixture fx(ordinaryStore());
     TMemform &form = fx.build();
     fx.ctx->activePage.choose("Jotter");
-    form.Mountpanel->statpanel->printsClick();
+    control<StatPanel>(&form, "statpanel")->printsClick();
     fx.write("Jotter.txt", "changed in the editor");
-    form.Mountpanel->jot->appendLine("typed since");
+    control<MemoEdit>(&form, "jot")->appendLine("typed since");
     form.FormDestroy();
     QCOMPARE(fx.read("Jotter.txt"), QByteArray("jottings\r\nmore\r\ntyped since"));
     QCOMPARE(fx.read("Jotter (changed outside 2010-03-05 09.30.00).txt"), QByteArray("changed in the editor"));
@@ -273,13 +273,13 @@ void TestRecovery::shutDownKeepsTheDaysFirstVersions()
     fx.write(".dovetide-backup/2010-02-26/Jotter.txt", "older than a week");
     QDir().mkpath(".dovetide-backup/2010-02-27");
     TMemform &form = fx.build();
-    form.Mountpanel->jot->appendLine("today");
+    control<MemoEdit>(&form, "jot")->appendLine("today");
     form.FormDestroy();
     for (const auto &[name, bytes] : store)
         QCOMPARE(fx.read(".dovetide-backup/2010-03-05/" + name), bytes);
     QCOMPARE(QDir(".dovetide-backup").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList({"2010-02-27", "2010-03-05"}));
-    form.Mountpanel->jot->appendLine("again");
+    control<MemoEdit>(&form, "jot")->appendLine("again");
     form.FormDestroy();
     QCOMPARE(fx.read(".dovetide-backup/2010-03-05/Jotter.txt"), store.at("Jotter.txt"));
     QVERIFY(fx.platform.boxes.isEmpty());

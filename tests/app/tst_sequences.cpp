@@ -59,11 +59,11 @@ void TestSequences::storeComesBackUnchanged()
     WindowFixture fx(store);
     TMemform &form = fx.build();
     QVERIFY(fx.platform.boxes.isEmpty());
-    QCOMPARE(form.Mountpanel->persmemo->memoText(), QString("5/3/2010\nFriday\nA good day"));
+    QCOMPARE(control<MemoEdit>(&form, "persmemo")->memoText(), QString("5/3/2010\nFriday\nA good day"));
     QCOMPARE(items(form.findChild<PickList *>("phrasecbo")), QStringList({"Dentist", "Call Mum"}));
     QCOMPARE(form.findChild<Adjustor *>("udder")->position(), 12);
-    QCOMPARE(form.Mountpanel->persmemo->pointSize(), 12);
-    QCOMPARE(form.Mountpanel->busmemo->backgroundColour(), 255);
+    QCOMPARE(control<MemoEdit>(&form, "persmemo")->pointSize(), 12);
+    QCOMPARE(control<MemoEdit>(&form, "busmemo")->backgroundColour(), 255);
     QCOMPARE(form.findChild<TypedLimitEdit *>("Reminder")->text(), QString("Party"));
 
     form.FormDestroy();
@@ -114,7 +114,7 @@ void TestSequences::pastedLineBreaksBecomeSpaces()
 {
     WindowFixture fx(ordinaryStore());
     TMemform &form = fx.build();
-    TopBar *bar = form.Mountpanel->topmount;
+    TopBar *bar = control<TopBar>(&form, "topmount");
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.facade->viewer->click();
@@ -123,7 +123,7 @@ void TestSequences::pastedLineBreaksBecomeSpaces()
     additems->clear();
     QTest::keyClick(additems, Qt::Key_V, Qt::ControlModifier);
     bar->adderClick();
-    form.Mountpanel->tab->setCurrentIndex(2);
+    control<Notebook>(&form, "tab")->setCurrentIndex(2);
     QLineEdit *reminder = form.findChild<TypedLimitEdit *>("Reminder");
     QGuiApplication::clipboard()->setText("Buy milk\rand bread");
     reminder->clear();
@@ -173,9 +173,9 @@ void TestSequences::badSettingsLineKeepsTheLinesAfterIt()
     TMemform &form = fx.build();
     QCOMPARE(fx.boxTexts(), QStringList({"'junk' is not a valid integer value."}));
     // Line 1 was applied to the Personal memo only; the rest keep their design colours.
-    QCOMPARE(form.Mountpanel->persmemo->backgroundColour(), 255);
-    QCOMPARE(form.Mountpanel->busmemo->backgroundColour(), SystemColour::Window);
-    QCOMPARE(form.Mountpanel->persmemo->pointSize(), 10);
+    QCOMPARE(control<MemoEdit>(&form, "persmemo")->backgroundColour(), 255);
+    QCOMPARE(control<MemoEdit>(&form, "busmemo")->backgroundColour(), SystemColour::Window);
+    QCOMPARE(control<MemoEdit>(&form, "persmemo")->pointSize(), 10);
     form.FormDestroy();
     QCOMPARE(fx.read("conf.txt"), QByteArray("255\r\n-2147483640\r\n01/01/2011\r\nParty\r\n12\r\nextra"));
 }
@@ -234,8 +234,8 @@ void TestSequences::unwritableFileCostsNoOther()
 {
     WindowFixture fx(ordinaryStore());
     TMemform &form = fx.build();
-    form.Mountpanel->jot->appendLine("new");
-    form.Mountpanel->busmemo->appendLine("new");
+    control<MemoEdit>(&form, "jot")->appendLine("new");
+    control<MemoEdit>(&form, "busmemo")->appendLine("new");
     // A directory where personal.txt should go cannot be written over.
     QDir().remove("personal.txt");
     QDir().mkdir("personal.txt");
@@ -250,8 +250,8 @@ void TestSequences::sizeLimitCostsNoOther()
 #ifdef Q_OS_UNIX
     WindowFixture fx(ordinaryStore());
     TMemform &form = fx.build();
-    form.Mountpanel->persmemo->appendLine(QString(20000, QLatin1Char('p')));
-    form.Mountpanel->jot->appendLine("new");
+    control<MemoEdit>(&form, "persmemo")->appendLine(QString(20000, QLatin1Char('p')));
+    control<MemoEdit>(&form, "jot")->appendLine("new");
     {
         // The signal as the program finds it: a size limit must not end the shut-down.
         const FileSizeLimit limited(8192, false);
@@ -353,9 +353,10 @@ void TestSequences::pickedColoursAreStored()
     auto *colours = form.findChild<ColourComboBox *>("colours");
     colours->setCurrentIndex(colours->findText(colour));
     emit colours->clicked();
-    QCOMPARE(form.Mountpanel->busmemo->backgroundColour(), form.Mountpanel->persmemo->backgroundColour());
-    QCOMPARE(form.Mountpanel->busmemo->textColour(), form.Mountpanel->persmemo->textColour());
-    QCOMPARE(form.Mountpanel->jot->backgroundColour(), plainColour(255, 255, 255));
+    QCOMPARE(control<MemoEdit>(&form, "busmemo")->backgroundColour(),
+             control<MemoEdit>(&form, "persmemo")->backgroundColour());
+    QCOMPARE(control<MemoEdit>(&form, "busmemo")->textColour(), control<MemoEdit>(&form, "persmemo")->textColour());
+    QCOMPARE(control<MemoEdit>(&form, "jot")->backgroundColour(), plainColour(255, 255, 255));
     form.FormDestroy();
     QVERIFY(fx.read("conf.txt").startsWith(lines));
 }

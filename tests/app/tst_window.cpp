@@ -102,7 +102,7 @@ void TestWindow::tabClickRewritesCaptionAndPlays()
 {
     clickViewer();
     fx->platform.clear();
-    QTabBar *tabs = form->Mountpanel->tab->tabBar();
+    QTabBar *tabs = control<Notebook>(form, "tab")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
     QCOMPARE(form->caption(), QString("09:30:00 <Jotter>"));
     QCOMPARE(form->findChild<QTimer *>("clock")->interval(), 1000);
@@ -130,12 +130,12 @@ void TestWindow::arrowKeysChangePageAndClick()
     QFETCH(int, to);
     QFETCH(QString, page);
     clickViewer();
-    form->Mountpanel->tab->setCurrentIndex(from);
+    control<Notebook>(form, "tab")->setCurrentIndex(from);
     fx->platform.clear();
-    QTabBar *tabs = form->Mountpanel->tab->tabBar();
+    QTabBar *tabs = control<Notebook>(form, "tab")->tabBar();
     tabs->setFocus();
     QTest::keyClick(tabs, Qt::Key(key));
-    QCOMPARE(form->Mountpanel->tab->currentIndex(), to);
+    QCOMPARE(control<Notebook>(form, "tab")->currentIndex(), to);
     QCOMPARE(form->caption(), "09:30:00 <" + page + ">");
     QCOMPARE(fx->timesPlayed(Sound::Click), 1);
 }
@@ -145,19 +145,19 @@ void TestWindow::choosingAPageByProgramIsNoClick()
     clickViewer();
     fx->platform.clear();
     fx->ctx->activePage.choose("Business");
-    QCOMPARE(form->Mountpanel->tab->currentIndex(), 1);
+    QCOMPARE(control<Notebook>(form, "tab")->currentIndex(), 1);
     QCOMPARE(fx->timesPlayed(Sound::Click), 0);
 }
 
 void TestWindow::jotterTakesTextSizeAtNotebookClick()
 {
-    MemoEdit *jot = form->Mountpanel->jot;
+    MemoEdit *jot = control<MemoEdit>(form, "jot");
     const int design = jot->pointSize();
     form->findChild<Adjustor *>("udder")->setPosition(25);
-    QCOMPARE(form->Mountpanel->persmemo->pointSize(), 25);
+    QCOMPARE(control<MemoEdit>(form, "persmemo")->pointSize(), 25);
     QCOMPARE(jot->pointSize(), design);
     clickViewer();
-    QTabBar *tabs = form->Mountpanel->tab->tabBar();
+    QTabBar *tabs = control<Notebook>(form, "tab")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
     QCOMPARE(jot->pointSize(), 25);
 }
@@ -179,8 +179,8 @@ void TestWindow::waysToEnd()
     if (how == "escape-year") QTest::keyClick(form->facade->gotoyear, Qt::Key_Escape);
     if (how == "escape-memo") {
         clickViewer();
-        form->Mountpanel->persmemo->setFocus();
-        QTest::keyClick(form->Mountpanel->persmemo, Qt::Key_Escape);
+        control<MemoEdit>(form, "persmemo")->setFocus();
+        QTest::keyClick(control<MemoEdit>(form, "persmemo"), Qt::Key_Escape);
     }
     if (how == "close") form->close();
     QCOMPARE(ended.count(), 1);
@@ -208,18 +208,18 @@ void TestWindow::focusFollowsTheView()
 {
     form->facade->gotoyear->setFocus();
     clickViewer();
-    QCOMPARE(QApplication::focusWidget(), form->Mountpanel->persmemo);
+    QCOMPARE(QApplication::focusWidget(), control<MemoEdit>(form, "persmemo"));
     // Plain letters go into the memo, not to the buttons they name.
-    QTest::keyClicks(form->Mountpanel->persmemo, "Sc");
-    QVERIFY(form->Mountpanel->persmemo->memoText().startsWith("Sc5/3/2010"));
+    QTest::keyClicks(control<MemoEdit>(form, "persmemo"), "Sc");
+    QVERIFY(control<MemoEdit>(form, "persmemo")->memoText().startsWith("Sc5/3/2010"));
     QTest::mouseClick(form->findChild<SpeedButton *>("closer"), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), form->facade->gotoyear);
 }
 
 void TestWindow::hiddenViewTakesNoFocus()
 {
-    form->Mountpanel->persmemo->setFocus();
-    QVERIFY(!form->Mountpanel->persmemo->hasFocus());
+    control<MemoEdit>(form, "persmemo")->setFocus();
+    QVERIFY(!control<MemoEdit>(form, "persmemo")->hasFocus());
     clickViewer();
     form->facade->gotoyear->setFocus();
     QVERIFY(!form->facade->gotoyear->hasFocus());
@@ -249,7 +249,7 @@ void TestWindow::daySelection()
     mwf->setMonth(3);
     mwf->setYear(2010);
     emit mwf->daySelected();
-    MemoEdit *memo = business ? form->Mountpanel->busmemo : form->Mountpanel->persmemo;
+    MemoEdit *memo = business ? control<MemoEdit>(form, "busmemo") : control<MemoEdit>(form, "persmemo");
     QVERIFY(form->memoViewShown());
     QCOMPARE(fx->ctx->activePage.caption(), page);
     QCOMPARE(memo->memoText(), text);
@@ -261,10 +261,10 @@ void TestWindow::daySelection()
 
 void TestWindow::resizeKeepsHelpScrollerOnMemoView()
 {
-    QCOMPARE(form->Mountpanel->Scroll->size(), QSize(680, 580));
+    QCOMPARE(control<ScrollingCredits>(form, "Scroll")->size(), QSize(680, 580));
     form->toggleFold();
     QVERIFY(form->isFolded());
-    QCOMPARE(form->Mountpanel->Scroll->size(), form->Mountpanel->size());
+    QCOMPARE(control<ScrollingCredits>(form, "Scroll")->size(), control<MemoView>(form, "Mountpanel")->size());
     form->toggleFold();
     QCOMPARE(form->height(), form->heightBeforeFolding());
 }

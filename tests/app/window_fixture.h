@@ -15,6 +15,12 @@
 #include <map>
 #include <memory>
 
+// A control of the window, found by its object name as the layout names it.
+template <class T> T *control(const QObject *window, const char *name)
+{
+    return window->findChild<T *>(QString::fromLatin1(name));
+}
+
 class WindowFixture {
 public:
     explicit WindowFixture(const std::map<QString, QByteArray> &files = {},
