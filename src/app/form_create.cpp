@@ -40,7 +40,7 @@ void TMemform::FormCreate()
         return settingsLine(configure->settingsText(), n);
     };
 
-    guard(ctx_.platform, [&] {
+    const auto steps = [&] {
         QGuiApplication::setApplicationDisplayName(applicationTitle());
         daynames_ = englishDayNames();
         selectedDate_ = nowValue(ctx_.clock);
@@ -73,5 +73,7 @@ void TMemform::FormCreate()
             facade->Grad->setCaption(configure->reminderMessage(), true);
             ctx_.play(Sound::Reminder);
         }
-    });
+    };
+    guard(ctx_.platform, namingFilesNotLoaded(steps));
+    rememberUnreadTexts();
 }

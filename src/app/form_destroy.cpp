@@ -4,7 +4,6 @@
 
 #include "app/memform.h"
 #include "app/memo_view.h"
-#include "app/window_settings.h"
 #include "base/guard.h"
 #include "calendar/calendar_view.h"
 #include "context/app_context.h"
@@ -12,7 +11,6 @@
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
 #include "settings/typed_limit_edit.h"
-#include "store/settings_lines.h"
 #include "store/text_files.h"
 #include "widgets/adjustor.h"
 
@@ -25,7 +23,10 @@ void TMemform::FormDestroy()
     const StoreLedger &ledger = ctx_.ledger;
     bool allWritten = true;
     const auto write = [&](StoreFile file, qint64 length, auto writer) {
-        if (!ledger.mayWrite(file)) return;
+        if (!ledger.mayWrite(file)) {
+            allWritten &= keepUnsaved(file);
+            return;
+        }
         allWritten &= guard(ctx_.platform, [&] { ctx_.keeper.write(file, storeFileName(file), length, writer); });
     };
     const auto writeMemo = [&](StoreFile file, const MemoEdit *edit) {
@@ -42,20 +43,7 @@ void TMemform::FormDestroy()
     writeMemo(StoreFile::Personal, memo->memo(StoreFile::Personal));
     writeMemo(StoreFile::Business, memo->memo(StoreFile::Business));
 
-    // A line whose start-up step never ran keeps the text the settings file held for it. Where the file
-    // held nothing for it (no such line, or an empty number) the control's value goes in, so a file
-    // that lost its lines is whole again after one run.
-    const QString stored = configure->settingsText();
-    QString settings = stored;
-    const auto setLine = [&](int n, const QString &text, bool number = false) {
-        const bool held = hasSettingsLine(stored, n) && !(number && settingsLine(stored, n).isEmpty());
-        if (ledger.lineReached(n) || !ledger.wasRead(StoreFile::Conf) || !held)
-            settings = withSettingsLine(settings, n, text);
-    };
-    // Lines 3 and 4 are texts; the others are numbers.
-    const QStringList lines = settingsLinesOf(*memo);
-    for (int n = 1; n <= int(lines.size()); ++n)
-        setLine(n, lines[n - 1], n != 3 && n != 4);
+    const QString settings = settingsText();
     configure->setSettingsText(settings);
     write(StoreFile::Conf, settings.size(), [&settings](const QString &name) { writeMemoFile(name, settings); });
 

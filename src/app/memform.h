@@ -8,6 +8,10 @@
 
 #include <QTimer>
 
+#include <array>
+#include <functional>
+#include <optional>
+
 class AppContext;
 class CalendarView;
 class MemoEdit;
@@ -70,8 +74,18 @@ private:
     bool takeUp(StoreFile file, const JournalSegment &segment);
     static bool isList(StoreFile file); // the phrase and times lists
 
+    // Files the start-up did not read: its error names them, and what changed in their pages is kept
+    // beside the store at the end (form_unread.cpp).
+    std::function<void()> namingFilesNotLoaded(std::function<void()> steps) const;
+    void rememberUnreadTexts();
+    bool keepUnsaved(StoreFile file); // false when that failed (and was reported)
+    // A store file's content as the shut-down writes it, lines ended by '\n'.
+    QString storeText(StoreFile file) const;
+    QString settingsText() const;
+
     AppContext &ctx_;
     QTimer *captionTimer_; // "clock", which ticks the caption's time; the time itself is ctx_.clock
+    std::array<std::optional<QString>, 6> unreadTexts_; // as they stood when the start-up ended
     DayNames daynames_;
     QString datestamp_;
     QString savedCaption_;

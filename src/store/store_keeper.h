@@ -27,6 +27,7 @@ public:
     bool write(StoreFile file, const QString &name, qint64 length,
                const std::function<void(const QString &)> &writeFile);
 
+    void addNotice(const QString &notice) { notices_.append(notice); }
     // The notices gathered since the last call, each a sentence.
     QStringList takeNotices() { return std::exchange(notices_, {}); }
 

@@ -37,6 +37,8 @@ private slots:
     void pastedLineBreaksBecomeSpaces();
     void missingStoreCreatesEveryFile();
     void startupStoppedAtJotterLosesNothing();
+    void typedOnPagesNotLoadedIsKept_data();
+    void typedOnPagesNotLoadedIsKept();
     void badSettingsLineKeepsTheLinesAfterIt();
     void settingsFiles_data();
     void settingsFiles();
@@ -158,11 +160,70 @@ void TestSequences::startupStoppedAtJotterLosesNothing()
     store.erase("Jotter.txt");
     WindowFixture fx(store);
     TMemform &form = fx.build();
-    QCOMPARE(fx.boxTexts(), QStringList({"Cannot open file Jotter.txt."}));
+    QCOMPARE(fx.boxTexts(), QStringList({"Cannot open file Jotter.txt.\n\nNot loaded, and left as they are: the phrase "
+                                         "list (phrase.txt), the times list (times.txt), Personal (personal.txt), "
+                                         "Business (business.txt), the settings (conf.txt)."}));
     form.FormDestroy();
     for (const auto &[name, bytes] : store)
         QCOMPARE(fx.read(name), bytes);
     QCOMPARE(fx.read("Jotter.txt"), QByteArray("\r\n"));
+}
+
+void TestSequences::typedOnPagesNotLoadedIsKept_data()
+{
+    QTest::addColumn<QString>("jotter"); // what stands where Jotter.txt should be
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("Jotter missing, typed")
+        << "missing" << true
+        << QStringList{"personal (not saved 2010-03-05 09.30.00).txt", "phrase (not saved 2010-03-05 09.30.00).txt",
+                       "conf (not saved 2010-03-05 09.30.00).txt"};
+    QTest::newRow("Jotter a folder, typed")
+        << "folder" << true
+        << QStringList{"personal (not saved 2010-03-05 09.30.00).txt", "phrase (not saved 2010-03-05 09.30.00).txt",
+                       "conf (not saved 2010-03-05 09.30.00).txt", "Jotter (not saved 2010-03-05 09.30.00).txt"};
+    QTest::newRow("nothing typed") << "folder" << false << QStringList();
+}
+
+// Whatever changed on a page whose file was not read goes to a file of its own, and the user is told.
+void TestSequences::typedOnPagesNotLoadedIsKept()
+{
+    QFETCH(QString, jotter);
+    QFETCH(bool, typed);
+    QFETCH(QStringList, kept);
+    auto store = ordinaryStore();
+    store.erase("Jotter.txt");
+    WindowFixture fx(store);
+    if (jotter == "folder") QVERIFY(QDir().mkdir("Jotter.txt"));
+    TMemform &form = fx.build();
+    QCOMPARE(fx.platform.boxes.size(), 1);
+    if (typed) {
+        control<MemoEdit>(&form, "persmemo")->appendLine("typed");
+        control<MemoEdit>(&form, "jot")->appendLine("jotted");
+        appendItem(control<PickList>(&form, "phrasecbo"), "a phrase");
+        control<TypedLimitEdit>(&form, "Reminder")->setText("Remember");
+    }
+    form.FormDestroy();
+    QCOMPARE(fx.platform.boxes.size(), 1);
+    for (const auto &[name, bytes] : store)
+        QCOMPARE(fx.read(name), bytes);
+    const QStringList rescued = QDir().entryList({"* (not saved *"}, QDir::Files);
+    QCOMPARE(QSet<QString>(rescued.begin(), rescued.end()), QSet<QString>(kept.begin(), kept.end()));
+    if (typed) {
+        QCOMPARE(fx.read(kept[0]), QByteArray("persmemo\r\ntyped\r\n"));
+        QCOMPARE(fx.read(kept[1]), QByteArray("a phrase\r\n"));
+        QVERIFY(fx.read(kept[2]).contains("\r\nRemember\r\n"));
+        QCOMPARE(fx.platform.messages.size(), 1);
+        for (const QString &name : kept)
+            QVERIFY2(fx.platform.messages[0].text.contains(name), qPrintable(name));
+    } else {
+        QVERIFY(fx.platform.messages.isEmpty());
+    }
+    if (jotter == "folder")
+        QVERIFY(QFileInfo("Jotter.txt").isDir());
+    else
+        QCOMPARE(fx.read("Jotter.txt"), QByteArray(typed ? "\r\njotted\r\n" : "\r\n")); // missing: created as ever
+    if (jotter == "folder" && typed) QCOMPARE(fx.read(kept[3]), QByteArray("\r\njotted\r\n"));
 }
 
 void TestSequences::badSettingsLineKeepsTheLinesAfterIt()
