@@ -196,6 +196,23 @@ int main(int argc, char *argv[])
         journal.remove();
     }
 
+    // A paste of half the diary: the write hands the text over and encodes nothing itself.
+    {
+        QFile::remove(QLatin1String(kJournalName));
+        Journal journal;
+        journal.begin({{StoreFile::Personal, true, {}, 0}});
+        journal.recordEdit(StoreFile::Personal, 0, 0, text.first(kDiarySize / 2));
+        QElapsedTimer clock;
+        clock.start();
+        journal.flush();
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        journal.sync();
+        std::printf("The journal's write after a paste of 10 MB: %.4f ms on the user-interface thread, journal of "
+                    "%lld bytes\n",
+                    ms, static_cast<long long>(QFile(QLatin1String(kJournalName)).size()));
+        journal.remove();
+    }
+
     std::vector<double> noJournalUs;
     for (int i = 0; i < 101; ++i) {
         QElapsedTimer clock;

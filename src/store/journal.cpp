@@ -1,5 +1,7 @@
 #include "store/journal.h"
 
+#include <iterator>
+
 namespace {
 
 // Often enough that a kill loses at most this and the write's own time; seldom enough that the disk
@@ -28,8 +30,8 @@ void Journal::resume(qint64 keep, const QList<StoreFile> &rebased)
     writer_.resume(keep);
     open_ = true;
     for (StoreFile file : rebased)
-        appendRecord(records_, bases_[std::size_t(file)]);
-    if (!records_.isEmpty()) flush();
+        records_.push_back(bases_[std::size_t(file)]);
+    if (!records_.empty()) flush();
 }
 
 void Journal::recordEdit(StoreFile file, qsizetype position, qsizetype removed, const QString &added)
@@ -72,7 +74,7 @@ void Journal::stored(const JournalBase &base)
     changed_[i] = false;
     bases_[i] = base;
     if (open_) {
-        appendRecord(records_, base);
+        records_.push_back(base);
         arm();
     }
 }
@@ -101,7 +103,7 @@ void Journal::arm()
 void Journal::takePending()
 {
     if (!pending_) return;
-    appendRecord(records_, *pending_);
+    records_.push_back(std::move(*pending_));
     pending_.reset();
 }
 
@@ -112,15 +114,14 @@ void Journal::flush()
     for (std::size_t i = 0; i < linesDirty_.size(); ++i) {
         if (!linesDirty_[i] || !sources_[i]) continue;
         linesDirty_[i] = false;
-        appendRecord(records_, JournalLines{StoreFile(i), sources_[i]()});
+        records_.push_back(JournalLines{StoreFile(i), sources_[i]()});
     }
-    if (records_.isEmpty()) return;
+    if (records_.empty()) return;
     if (!open_) {
-        QByteArray start = journalHeader();
-        for (const JournalBase &base : bases_)
-            appendRecord(start, base);
-        records_.prepend(start);
-        writer_.create(std::exchange(records_, {}));
+        std::vector<JournalRecord> start(bases_.begin(), bases_.end());
+        std::move(records_.begin(), records_.end(), std::back_inserter(start));
+        records_.clear();
+        writer_.create(std::move(start));
         open_ = true;
         return;
     }

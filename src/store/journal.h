@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 inline constexpr char kJournalName[] = ".dovetide-journal";
 
@@ -56,5 +57,5 @@ private:
     std::array<bool, 6> linesDirty_{};
     std::array<bool, 6> changed_{};
     std::optional<JournalEdit> pending_;
-    QByteArray records_;
+    std::vector<JournalRecord> records_;
 };

@@ -33,9 +33,9 @@ JournalWriter::~JournalWriter()
     if (thread_.joinable()) thread_.join();
 }
 
-void JournalWriter::create(QByteArray bytes)
+void JournalWriter::create(std::vector<JournalRecord> records)
 {
-    give({Kind::Create, std::move(bytes)});
+    give({Kind::Create, std::move(records)});
 }
 
 void JournalWriter::resume(qint64 keep)
@@ -43,9 +43,9 @@ void JournalWriter::resume(qint64 keep)
     give({Kind::Resume, {}, keep});
 }
 
-void JournalWriter::append(QByteArray bytes)
+void JournalWriter::append(std::vector<JournalRecord> records)
 {
-    give({Kind::Append, std::move(bytes)});
+    give({Kind::Append, std::move(records)});
 }
 
 void JournalWriter::remove()
@@ -83,6 +83,7 @@ void JournalWriter::run()
         busy_ = true;
         lock.unlock();
         bool written = false;
+        QByteArray bytes;
         for (Job &job : batch) {
             switch (job.kind) {
             case Kind::Create:
@@ -102,8 +103,13 @@ void JournalWriter::run()
                 written = false;
                 continue;
             }
-            if (file && !job.bytes.isEmpty()) {
-                file->write(job.bytes);
+            if (!file) continue;
+            bytes.clear();
+            if (job.kind == Kind::Create) bytes = journalHeader();
+            for (const JournalRecord &record : job.records)
+                appendRecord(bytes, record);
+            if (!bytes.isEmpty()) {
+                file->write(bytes);
                 written = true;
             }
         }

@@ -1,15 +1,18 @@
 #pragma once
-// Puts the journal's bytes on disk from a thread of its own, so writing and syncing never hold up
-// typing. Jobs run in the order given; after each batch the data is synced (fdatasync).
+// Puts the journal's records on disk from a thread of its own, so encoding, writing and syncing never
+// hold up typing, however much was pasted. Jobs run in the order given; after each batch the data is
+// synced (fdatasync).
 // A journal that cannot be written changes nothing else: the store is written at the end as always.
 
-#include <QByteArray>
+#include "store/journal_format.h"
+
 #include <QString>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class JournalWriter {
 public:
@@ -19,11 +22,11 @@ public:
     JournalWriter(const JournalWriter &) = delete;
     JournalWriter &operator=(const JournalWriter &) = delete;
 
-    // Starts the file afresh with these bytes.
-    void create(QByteArray bytes);
+    // Starts the file afresh: the header, then these records.
+    void create(std::vector<JournalRecord> records);
     // Goes on with the file as it is up to keep, cutting off what follows.
     void resume(qint64 keep);
-    void append(QByteArray bytes);
+    void append(std::vector<JournalRecord> records);
     // Removes the file, once every job before has run.
     void remove();
     // Waits until every job given so far is done and synced.
@@ -33,7 +36,7 @@ private:
     enum class Kind { Create, Resume, Append, Remove };
     struct Job {
         Kind kind;
-        QByteArray bytes;
+        std::vector<JournalRecord> records;
         qint64 keep = 0;
     };
     void give(Job job);
