@@ -15,12 +15,9 @@
 #include "store/safe_file.h"
 #include "store/settings_lines.h"
 #include "store/text_files.h"
-#include "widgets/grad_label.h"
 #include "widgets/hint_style.h"
-#include "widgets/scrolling_credits.h"
 
 #include <QApplication>
-#include <QLabel>
 
 void TMemform::FormCreate()
 {
@@ -68,9 +65,9 @@ void TMemform::FormCreate()
 
         memo->fitHelpToView();
         configure->setReminderCalendarDate(ctx_.clock.now().date());
-        facade->cache->setText(shortDateText(nowValue(ctx_.clock), ctx_.region()));
-        if (reminderDue(facade->cache->text(), configure->reminderDate(), configure->reminderMessage())) {
-            facade->Grad->setCaption(configure->reminderMessage(), true);
+        facade->setDateCache(shortDateText(nowValue(ctx_.clock), ctx_.region()));
+        if (reminderDue(facade->dateCache(), configure->reminderDate(), configure->reminderMessage())) {
+            facade->setTitle(configure->reminderMessage(), true);
             ctx_.play(Sound::Reminder);
         }
     };

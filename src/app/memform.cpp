@@ -13,12 +13,8 @@
 #include "platform/platform.h"
 #include "settings/configure_page.h"
 #include "store/store_ledger.h"
-#include "widgets/day_calendar.h"
 #include "widgets/fonts.h"
-#include "widgets/grad_label.h"
-#include "widgets/notebook.h"
 #include "widgets/picture.h"
-#include "widgets/scrolling_credits.h"
 #include "widgets/speed_button.h"
 
 #include <QAbstractSpinBox>
@@ -100,10 +96,10 @@ void TMemform::connectHandlers()
 {
     Platform &platform = ctx_.platform;
     connect(&ctx_.caption, &Caption::changed, this, &TMemform::setCaption);
-    connectGuarded(platform, facade->viewer, &SpeedButton::clicked, this, [this] { viewerClick(); });
-    connectGuarded(platform, facade->exiter, &SpeedButton::clicked, this, [this] { exiterClick(); });
-    connectGuarded(platform, facade->mwf, &DayCalendar::daySelected, this, [this] { mwfDaySelect(); });
-    connectGuarded(platform, facade->Grad, &GradLabel::clicked, this, [this] { GradClick(); });
+    connectGuarded(platform, facade, &CalendarView::viewerClicked, this, [this] { viewerClick(); });
+    connectGuarded(platform, facade, &CalendarView::exiterClicked, this, [this] { exiterClick(); });
+    connectGuarded(platform, facade, &CalendarView::daySelected, this, [this] { mwfDaySelect(); });
+    connectGuarded(platform, facade, &CalendarView::titleClicked, this, [this] { GradClick(); });
     connectGuarded(platform, Mountpanel->bottomBar(), &StatPanel::closeClicked, this, [this] { closerClick(); });
     connectGuarded(platform, Mountpanel, &MemoView::tabClicked, this, [this] { tabClick(); });
     connectGuarded(platform, captionTimer_, &QTimer::timeout, this, [this] { clockTimer(); });
@@ -149,7 +145,7 @@ void TMemform::showMemoView(bool shown)
 void TMemform::focusView()
 {
     if (!memoViewShown()) {
-        facade->gotoyear->setFocus();
+        facade->focusYearBox();
         return;
     }
     QWidget *page = Mountpanel->pageOnShow();
@@ -232,20 +228,20 @@ void TMemform::mwfDaySelect()
     enterMemoView();
     ctx_.play(Sound::Click);
     showMemoView(true);
-    const bool personal = facade->rbp->isChecked();
+    const bool personal = facade->personalChosen();
     MemoEdit *memo = personal ? Mountpanel->memo(StoreFile::Personal) : Mountpanel->memo(StoreFile::Business);
     ctx_.activePage.choose(personal ? QStringLiteral("Personal") : QStringLiteral("Business"));
-    DayCalendar *mwf = facade->mwf;
-    datestamp_ = dateStamp(mwf->day(), mwf->month(), mwf->year());
+    const CalendarDate day = facade->selectedDay();
+    datestamp_ = dateStamp(day.day, day.month, day.year);
     memo->appendLine(datestamp_);
-    selectedDate_ = encodeDate(mwf->year(), mwf->month(), mwf->day());
+    selectedDate_ = encodeDate(day.year, day.month, day.day);
     memo->appendLine(dayName(daynames_, selectedDate_));
     focusView();
 }
 
 void TMemform::GradClick()
 {
-    facade->Grad->setCaption(versionedTitle());
+    facade->setTitle(versionedTitle());
     Mountpanel->configurePage()->clearReminder();
 }
 

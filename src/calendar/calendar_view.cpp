@@ -191,6 +191,40 @@ void CalendarView::connectHandlers()
     connectGuarded(platform, easter, &SpeedButton::clicked, this, [this] { easterClick(); });
     connectGuarded(platform, mwf, &DayCalendar::monthChanged, this, [this] { mwfMonthChange(); });
     connectGuarded(platform, mwf, &DayCalendar::yearChanged, this, [this] { mwfYearChange(); });
+    connect(viewer, &SpeedButton::clicked, this, &CalendarView::viewerClicked);
+    connect(exiter, &SpeedButton::clicked, this, &CalendarView::exiterClicked);
+    connect(mwf, &DayCalendar::daySelected, this, &CalendarView::daySelected);
+    connect(Grad, &GradLabel::clicked, this, &CalendarView::titleClicked);
+}
+
+CalendarDate CalendarView::selectedDay() const
+{
+    return {mwf->year(), mwf->month(), mwf->day()};
+}
+
+bool CalendarView::personalChosen() const
+{
+    return rbp->isChecked();
+}
+
+void CalendarView::setTitle(const QString &caption, bool alert)
+{
+    Grad->setCaption(caption, alert);
+}
+
+QString CalendarView::dateCache() const
+{
+    return cache->text();
+}
+
+void CalendarView::setDateCache(const QString &text)
+{
+    cache->setText(text);
+}
+
+void CalendarView::focusYearBox()
+{
+    gotoyear->setFocus();
 }
 
 // The strips keep to their edges over the full width; the calendar takes what they leave.

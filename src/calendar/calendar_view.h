@@ -29,6 +29,30 @@ public:
     void formShow();
     CalendarDate recordedDate() const { return recorded_; }
 
+    // The day the calendar shows as selected.
+    CalendarDate selectedDay() const;
+    // Whether the P/B choice names the Personal memo.
+    bool personalChosen() const;
+    // The title label's caption; an alert one is the reminder's message.
+    void setTitle(const QString &caption, bool alert = false);
+    // Today's short date as the start-up keeps it beside the calendar.
+    QString dateCache() const;
+    void setDateCache(const QString &text);
+    void focusYearBox();
+
+signals:
+    // The Viewer and Exit buttons, a day chosen in the calendar and a click on the title label, which
+    // the window handles.
+    void viewerClicked();
+    void exiterClicked();
+    void daySelected();
+    void titleClicked();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     Panel *fbottom;
     SpeedButton *exiter;
     QLineEdit *gotoyear;
@@ -46,11 +70,6 @@ public:
     QMenu *mw;
     QAction *NoPaste1;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void buildBottomBar();
     void buildYearBox();
     void buildTopStrip();

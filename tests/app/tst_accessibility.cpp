@@ -123,7 +123,7 @@ void TestAccessibility::everyFocusTakerHasAName()
     TMemform &form = fixture_->build();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.facade->viewer->click();
+    control<SpeedButton>(&form, "viewer")->click();
     for (int page = 0; page < control<Notebook>(&form, "tab")->count(); ++page) {
         control<Notebook>(&form, "tab")->setCurrentIndex(page); // a page may build its controls when first shown
         QCoreApplication::processEvents();
@@ -179,7 +179,7 @@ void TestAccessibility::captionBarReadsTheCaption()
     QAccessibleInterface *face = faceOf(bar);
     QCOMPARE(face->role(), QAccessible::TitleBar);
     QCOMPARE(face->text(QAccessible::Name), QString("EasterDay Falls on"));
-    form.facade->easter->click();
+    control<SpeedButton>(&form, "easter")->click();
     QVERIFY(face->text(QAccessible::Name).startsWith("Easterday Falls on "));
     QStringList buttons;
     for (int i = 0; i < face->childCount(); ++i)
@@ -211,14 +211,14 @@ void TestAccessibility::reminderIsAnAlert()
     store["conf.txt"] = "255\r\n8388608\r\n05/03/2010\r\nDentist at nine\r\n12";
     fixture_ = std::make_unique<WindowFixture>(store);
     TMemform &form = fixture_->build();
-    QCOMPARE(form.facade->Grad->caption(), QString("Dentist at nine"));
-    QAccessibleInterface *title = faceOf(form.facade->Grad);
+    QCOMPARE(control<GradLabel>(&form, "Grad")->caption(), QString("Dentist at nine"));
+    QAccessibleInterface *title = faceOf(control<GradLabel>(&form, "Grad"));
     QCOMPARE(title->role(), QAccessible::Notification);
     QCOMPARE(title->text(QAccessible::Name), QString("Dentist at nine"));
 
     // A click deletes the reminder; the label is a plain one again.
     title->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(form.facade->Grad->caption(), QString("Dovetide 1.5"));
+    QCOMPARE(control<GradLabel>(&form, "Grad")->caption(), QString("Dovetide 1.5"));
     QCOMPARE(title->role(), QAccessible::StaticText);
 }
 

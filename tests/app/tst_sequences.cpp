@@ -119,7 +119,7 @@ void TestSequences::pastedLineBreaksBecomeSpaces()
     TopBar *bar = control<TopBar>(&form, "topmount");
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.facade->viewer->click();
+    control<SpeedButton>(&form, "viewer")->click();
     QGuiApplication::clipboard()->setText("first part\nsecond part\r\nthird" + QString(QChar(0)));
     auto *additems = form.findChild<QLineEdit *>("additems");
     additems->clear();
@@ -362,7 +362,7 @@ void TestSequences::reminder()
     WindowFixture fx(store);
     TMemform &form = fx.build();
     QVERIFY(fx.platform.boxes.isEmpty());
-    QCOMPARE(form.facade->Grad->caption(), title);
+    QCOMPARE(control<GradLabel>(&form, "Grad")->caption(), title);
     QCOMPARE(fx.timesPlayed(Sound::Reminder), reminderSounds);
 }
 
@@ -427,8 +427,8 @@ void TestSequences::titleClickDeletesALaterReminder()
     auto store = ordinaryStore(); // a reminder for 1 January 2011, not announced today
     WindowFixture fx(store);
     TMemform &form = fx.build();
-    QCOMPARE(form.facade->Grad->caption(), QString("Dovetide 1.5"));
-    QTest::mouseClick(form.facade->Grad, Qt::LeftButton);
+    QCOMPARE(control<GradLabel>(&form, "Grad")->caption(), QString("Dovetide 1.5"));
+    QTest::mouseClick(control<GradLabel>(&form, "Grad"), Qt::LeftButton);
     QVERIFY(form.findChild<TypedLimitEdit *>("Reminder")->text().isEmpty());
     QVERIFY(form.findChild<QLineEdit *>("datehold")->text().isEmpty());
     form.FormDestroy();
@@ -443,8 +443,8 @@ void TestSequences::reminderStoredWithATwoDigitYearIsNotAnnounced()
     WindowFixture fx(store, QDateTime(QDate(2010, 3, 5), QTime(9, 30)), RegionalSettings::fromLocale(QLocale("en_US")));
     TMemform &form = fx.build();
     QVERIFY(fx.platform.boxes.isEmpty());
-    QCOMPARE(form.facade->cache->text(), QString("3/5/2010"));
-    QCOMPARE(form.facade->Grad->caption(), QString("Dovetide 1.5"));
+    QCOMPARE(control<QLabel>(&form, "cache")->text(), QString("3/5/2010"));
+    QCOMPARE(control<GradLabel>(&form, "Grad")->caption(), QString("Dovetide 1.5"));
     QCOMPARE(fx.timesPlayed(Sound::Reminder), 0);
     form.FormDestroy();
     QVERIFY(fx.read("conf.txt").contains("\r\n3/5/10\r\nParty\r\n")); // kept until replaced or deleted

@@ -47,7 +47,7 @@ private slots:
 private:
     std::unique_ptr<WindowFixture> fx;
     TMemform *form = nullptr;
-    void clickViewer() { QTest::mouseClick(form->facade->viewer, Qt::LeftButton); }
+    void clickViewer() { QTest::mouseClick(control<SpeedButton>(form, "viewer"), Qt::LeftButton); }
 };
 
 void TestWindow::init()
@@ -175,8 +175,8 @@ void TestWindow::waysToEnd()
 {
     QFETCH(QString, how);
     QSignalSpy ended(form, &TMemform::endRequested);
-    if (how == "exit") QTest::mouseClick(form->facade->exiter, Qt::LeftButton);
-    if (how == "escape-year") QTest::keyClick(form->facade->gotoyear, Qt::Key_Escape);
+    if (how == "exit") QTest::mouseClick(control<SpeedButton>(form, "exiter"), Qt::LeftButton);
+    if (how == "escape-year") QTest::keyClick(control<QLineEdit>(form, "gotoyear"), Qt::Key_Escape);
     if (how == "escape-memo") {
         clickViewer();
         control<MemoEdit>(form, "persmemo")->setFocus();
@@ -199,21 +199,21 @@ void TestWindow::speedButtonLetters()
     // A mnemonic presses its button visibly, so the click comes a moment later.
     QTRY_VERIFY(!form->memoViewShown());
     // A plain letter works a button when the focus is on a control that takes no characters.
-    form->facade->rbb->setFocus();
-    QTest::keyClick(form->facade->rbb, Qt::Key_V);
+    control<QRadioButton>(form, "rbb")->setFocus();
+    QTest::keyClick(control<QRadioButton>(form, "rbb"), Qt::Key_V);
     QVERIFY(form->memoViewShown());
 }
 
 void TestWindow::focusFollowsTheView()
 {
-    form->facade->gotoyear->setFocus();
+    control<QLineEdit>(form, "gotoyear")->setFocus();
     clickViewer();
     QCOMPARE(QApplication::focusWidget(), control<MemoEdit>(form, "persmemo"));
     // Plain letters go into the memo, not to the buttons they name.
     QTest::keyClicks(control<MemoEdit>(form, "persmemo"), "Sc");
     QVERIFY(control<MemoEdit>(form, "persmemo")->memoText().startsWith("Sc5/3/2010"));
     QTest::mouseClick(form->findChild<SpeedButton *>("closer"), Qt::LeftButton);
-    QCOMPARE(QApplication::focusWidget(), form->facade->gotoyear);
+    QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(form, "gotoyear"));
 }
 
 void TestWindow::hiddenViewTakesNoFocus()
@@ -221,8 +221,8 @@ void TestWindow::hiddenViewTakesNoFocus()
     control<MemoEdit>(form, "persmemo")->setFocus();
     QVERIFY(!control<MemoEdit>(form, "persmemo")->hasFocus());
     clickViewer();
-    form->facade->gotoyear->setFocus();
-    QVERIFY(!form->facade->gotoyear->hasFocus());
+    control<QLineEdit>(form, "gotoyear")->setFocus();
+    QVERIFY(!control<QLineEdit>(form, "gotoyear")->hasFocus());
 }
 
 void TestWindow::daySelection_data()
@@ -242,8 +242,8 @@ void TestWindow::daySelection()
     QFETCH(bool, business);
     QFETCH(QString, page);
     QFETCH(QString, text);
-    if (business) form->facade->rbb->setChecked(true);
-    DayCalendar *mwf = form->facade->mwf;
+    if (business) control<QRadioButton>(form, "rbb")->setChecked(true);
+    DayCalendar *mwf = control<DayCalendar>(form, "mwf");
     mwf->setFocus();
     mwf->setDay(5);
     mwf->setMonth(3);

@@ -48,21 +48,32 @@ public:
     Regional regional;
     AppContext ctx{platform, clock, regional};
     CalendarView view{ctx, nullptr};
+    // The view's controls, found by their names.
+    QAction *NoPaste1 = view.findChild<QAction *>(QStringLiteral("NoPaste1"));
+    QLabel *cache = view.findChild<QLabel *>(QStringLiteral("cache"));
+    SpeedButton *easter = view.findChild<SpeedButton *>(QStringLiteral("easter"));
+    SpeedButton *goer = view.findChild<SpeedButton *>(QStringLiteral("goer"));
+    QLineEdit *gotoyear = view.findChild<QLineEdit *>(QStringLiteral("gotoyear"));
+    QMenu *mw = view.findChild<QMenu *>(QStringLiteral("mw"));
+    DayCalendar *mwf = view.findChild<DayCalendar *>(QStringLiteral("mwf"));
+    QRadioButton *rbb = view.findChild<QRadioButton *>(QStringLiteral("rbb"));
+    QRadioButton *rbp = view.findChild<QRadioButton *>(QStringLiteral("rbp"));
+    SpeedButton *todayButton = view.findChild<SpeedButton *>(QStringLiteral("today"));
 
-    DayCalendar &calendar() { return *view.mwf; }
-    QDate date() const { return QDate(view.mwf->year(), view.mwf->month(), view.mwf->day()); }
+    DayCalendar &calendar() { return *mwf; }
+    QDate date() const { return QDate(mwf->year(), mwf->month(), mwf->day()); }
     QDate recorded() const
     {
         const CalendarDate date = view.recordedDate();
         return QDate(date.year, date.month, date.day);
     }
 
-    void typeYear(const QString &text) { QTest::keyClicks(view.gotoyear, text); }
+    void typeYear(const QString &text) { QTest::keyClicks(gotoyear, text); }
     void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     void gotoYear(const QString &text)
     {
         typeYear(text);
-        click(view.goer);
+        click(goer);
     }
 
     QStringList sounds() const
@@ -160,11 +171,11 @@ void TestCalendar::showingPutsTheCalendarOnToday()
     CalendarFixture fixture(QDate(2012, 2, 29));
     QCOMPARE(fixture.date(), QDate(2012, 2, 29));
     QCOMPARE(fixture.recorded(), QDate(2012, 2, 29));
-    QCOMPARE(fixture.view.focusWidget(), fixture.view.gotoyear);
+    QCOMPARE(fixture.view.focusWidget(), fixture.gotoyear);
     QVERIFY(fixture.platform.played.isEmpty());
     QVERIFY(fixture.platform.boxes.isEmpty());
-    QVERIFY(fixture.view.rbp->isChecked());
-    QVERIFY(!fixture.view.rbb->isChecked());
+    QVERIFY(fixture.rbp->isChecked());
+    QVERIFY(!fixture.rbb->isChecked());
 }
 
 void TestCalendar::everyControlCarriesItsLayoutName()
@@ -174,8 +185,8 @@ void TestCalendar::everyControlCarriesItsLayoutName()
     for (const char *name : {"fbottom", "exiter", "gotoyear", "goer", "easter", "rbb", "ShapeControl1", "rbp", "viewer",
                              "today", "ftop", "Grad", "mwf", "cache", "mw", "NoPaste1"})
         QVERIFY2(fixture.view.findChild<QObject *>(name), name);
-    QVERIFY(fixture.view.cache->isHidden());
-    QCOMPARE(fixture.view.cache->parentWidget(), fixture.view.mwf);
+    QVERIFY(fixture.cache->isHidden());
+    QCOMPARE(fixture.cache->parentWidget(), fixture.mwf);
 }
 
 void TestCalendar::gotoYear_data()
@@ -217,8 +228,8 @@ void TestCalendar::gotoYear()
     if (typed)
         fixture.typeYear(text);
     else
-        fixture.view.gotoyear->setText(text);
-    fixture.click(fixture.view.goer);
+        fixture.gotoyear->setText(text);
+    fixture.click(fixture.goer);
     QCOMPARE(fixture.date(), expected);
     QCOMPARE(fixture.boxes(), boxes);
     QCOMPARE(fixture.sounds(), sounds);
@@ -262,7 +273,7 @@ void TestCalendar::todayReturnsToTheRecordedDate()
         QTest::keyClick(&fixture.calendar(), Qt::Key_PageUp);
     QVERIFY(fixture.date() != today);
     fixture.platform.clear();
-    fixture.click(fixture.view.today);
+    fixture.click(fixture.todayButton);
     QCOMPARE(fixture.date(), today);
     QVERIFY(fixture.platform.boxes.isEmpty());
     QCOMPARE(fixture.sounds(), QStringList{"click"});
@@ -300,7 +311,7 @@ void TestCalendar::easter()
     CalendarFixture fixture(QDate(2010, 3, 5), region(picture));
     fixture.gotoYear(year);
     fixture.platform.clear();
-    fixture.click(fixture.view.easter);
+    fixture.click(fixture.easter);
     QCOMPARE(fixture.ctx.caption.text(), caption);
     QCOMPARE(fixture.sounds(), QStringList{"click"});
 }
@@ -371,9 +382,9 @@ void TestCalendar::yearBoxLetsOnlyDigitsThrough()
     QFETCH(int, beeps);
     CalendarFixture fixture(QDate(2010, 3, 5));
     fixture.typeYear("19");
-    if (key == Qt::Key_Delete) QTest::keyClick(fixture.view.gotoyear, Qt::Key_Left);
-    QTest::keyClick(fixture.view.gotoyear, Qt::Key(key), modifiers);
-    QCOMPARE(fixture.view.gotoyear->text(), expected);
+    if (key == Qt::Key_Delete) QTest::keyClick(fixture.gotoyear, Qt::Key_Left);
+    QTest::keyClick(fixture.gotoyear, Qt::Key(key), modifiers);
+    QCOMPARE(fixture.gotoyear->text(), expected);
     QCOMPARE(fixture.platform.beeps, beeps);
 }
 
@@ -397,8 +408,8 @@ void TestCalendar::yearBoxRefusesCtrlV()
     QGuiApplication::clipboard()->setText(QStringLiteral("2010")); // what a paste would bring
     fixture.platform.clipboardText = clipboardText;
     fixture.typeYear("19");
-    QTest::keyClick(fixture.view.gotoyear, Qt::Key_V, modifiers);
-    QCOMPARE(fixture.view.gotoyear->text(), QString());
+    QTest::keyClick(fixture.gotoyear, Qt::Key_V, modifiers);
+    QCOMPARE(fixture.gotoyear->text(), QString());
     QCOMPARE(fixture.platform.clipboardClears, clears);
     QCOMPARE(fixture.platform.beeps, 1);
 }
@@ -407,16 +418,16 @@ void TestCalendar::yearBoxHoldsFourCharacters()
 {
     CalendarFixture fixture(QDate(2010, 3, 5));
     fixture.typeYear("19435");
-    QCOMPARE(fixture.view.gotoyear->text(), QStringLiteral("1943"));
+    QCOMPARE(fixture.gotoyear->text(), QStringLiteral("1943"));
 }
 
 void TestCalendar::clickEmptiesTheYearBox()
 {
     CalendarFixture fixture(QDate(2010, 3, 5));
     fixture.typeYear("1943");
-    fixture.click(fixture.view.gotoyear);
-    QCOMPARE(fixture.view.gotoyear->text(), QString());
-    fixture.click(fixture.view.goer);
+    fixture.click(fixture.gotoyear);
+    QCOMPARE(fixture.gotoyear->text(), QString());
+    fixture.click(fixture.goer);
     QCOMPARE(fixture.date(), QDate(2010, 3, 5));
     QVERIFY(fixture.platform.played.isEmpty());
 }
@@ -426,17 +437,17 @@ void TestCalendar::yearBoxMenuOffersOnlyNoPaste()
     CalendarFixture fixture(QDate(2010, 3, 5));
     QGuiApplication::clipboard()->setText(QStringLiteral("2010"));
     fixture.typeYear("19");
-    QLineEdit *box = fixture.view.gotoyear;
+    QLineEdit *box = fixture.gotoyear;
     const QPoint at = box->rect().center();
     QTest::mouseClick(box, Qt::RightButton, {}, at);
     // What the window system sends after a right click; the offscreen platform sends none.
     QContextMenuEvent request(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
     QCoreApplication::sendEvent(box, &request);
-    QMenu *menu = fixture.view.mw;
+    QMenu *menu = fixture.mw;
     QVERIFY(menu->isVisible());
     QCOMPARE(menu->actions().size(), 1);
     QCOMPARE(menu->actions().first()->text(), QStringLiteral("No Paste"));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(fixture.view.NoPaste1).center());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(fixture.NoPaste1).center());
     QVERIFY(!menu->isVisible());
     QCOMPARE(box->text(), QStringLiteral("19"));
     QVERIFY(fixture.platform.played.isEmpty());
