@@ -4,6 +4,8 @@ every control is found by its name and role. Writes what it did to stdout; exits
    drive_accessible.py day TEXT       presses the 15th of the month on show, types TEXT into the Personal
                                       memo, presses Close and Easter, reads the window's name, presses Exit
    drive_accessible.py reminder TEXT  checks the title label announced TEXT as a notification, presses Exit
+   drive_accessible.py fold TEXT      folds the window by its caption bar's action and unfolds it, after a
+                                      pause of TEXT seconds each
 """
 import datetime
 import sys
@@ -77,14 +79,14 @@ def find(root, role, name, within_title_bar=False):
     return until(f"no single showing {role} named {name!r} (found {len(matches)})", probe)
 
 
-def press(control):
+def press(control, name="Press"):
     action = control.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
-    if "Press" not in names:
-        sys.exit(f"FAIL: {control.name!r} offers no Press action, only {names}")
-    said = f"pressed {control.getRoleName()} {control.name!r}"
-    action.doAction(names.index("Press"))
-    print(said)
+    if name not in names:
+        sys.exit(f"FAIL: {control.name!r} offers no {name} action, only {names}")
+    said = f"{name.lower()}: {control.getRoleName()} {control.name!r}"
+    action.doAction(names.index(name))
+    print(said, flush=True)
     pump(0.3)
 
 
@@ -146,18 +148,25 @@ def reminder_scenario(window, message):
     press(find(window, "push button", "Exit"))
 
 
+def fold_scenario(window, pause):
+    bar = find(window, "text", window.name, within_title_bar=True)  # named by the caption, as the window is
+    for _ in range(2):
+        press(bar, "Fold")
+        pump(float(pause))
+
+
 def main():
     scenario, argument = sys.argv[1], sys.argv[2]
     pyatspi.Registry.registerEventListener(listen, "object:state-changed:focused", "object:state-changed:showing")
     print("listening", flush=True)
     app = application()
     # The test's X server has no window manager: the runner hands the window the focus.
-    window = until("no active window", lambda: next(
-        (w for w in app if w is not None and w.getState().contains(pyatspi.STATE_ACTIVE)), None))
+    shown = pyatspi.STATE_SHOWING if scenario == "fold" else pyatspi.STATE_ACTIVE
+    window = until("no window", lambda: next((w for w in app if w is not None and w.getState().contains(shown)), None))
     print(f"window {window.getRoleName()} {window.name!r}")
     if window.getRole() == pyatspi.ROLE_ALERT:
         sys.exit(f"FAIL: an error box: {[c.name for c in window]}")
-    {"day": day_scenario, "reminder": reminder_scenario}[scenario](window, argument)
+    {"day": day_scenario, "reminder": reminder_scenario, "fold": fold_scenario}[scenario](window, argument)
 
 
 main()

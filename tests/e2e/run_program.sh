@@ -10,7 +10,8 @@
 #   run_program.sh PROGRAM second    a second copy in the same folder says so and ends, touching nothing
 #   run_program.sh PROGRAM crashed   a run killed with SIGKILL leaves its lock; the next run takes it over
 #   run_program.sh PROGRAM readonly  as an unprivileged user in a folder it may only read (needs root)
-#   run_program.sh PROGRAM wayland     runs under a headless Wayland compositor, no X server, then SIGTERM
+#   run_program.sh PROGRAM wayland     runs under a headless Wayland compositor, no X server: it shows its
+#                                      window, folds and unfolds it over the accessibility bus, SIGTERM
 # Exits 77 (skipped) when a tool is missing. Xvfb and the program are always stopped.
 set -uo pipefail
 
@@ -34,8 +35,8 @@ else
     needs Xvfb xdotool
 fi
 # A screen reader's view: a private session bus, on which the accessibility bus starts when asked.
-driver="$(dirname "$0")/drive_accessible.py"
-if [ "$scenario" = accessible ] || [ "$scenario" = reminder ]; then
+driver="$(cd "$(dirname "$0")" && pwd)/drive_accessible.py"
+if [ "$scenario" = accessible ] || [ "$scenario" = reminder ] || [ "$scenario" = wayland ]; then
     needs dbus-run-session /usr/libexec/at-spi-bus-launcher
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
     if [ -z "${DT_E2E_SESSION:-}" ]; then
@@ -159,6 +160,20 @@ check_window_shown() {
     fail "the window was never shown"
 }
 
+# Each picture the window hands the compositor is a buffer of its size: folded to its caption bar it
+# is far lower, and unfolded the full height again.
+check_folded_and_back() {
+    local heights
+    heights=$(sed -n 's/.*-> wl_shm_pool@[0-9]*\.create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, \([0-9]*\),.*/\1/p' \
+        "$work/program.log" | uniq | tr '\n' ' ')
+    read -r -a heights <<<"$heights"
+    local full=${heights[0]:-0} lowest=${heights[0]:-0} last=${heights[-1]:-0}
+    for h in "${heights[@]}"; do [ "$h" -lt "$lowest" ] && lowest=$h; done
+    [ "$lowest" -gt 0 ] && [ "$lowest" -lt $((full / 4)) ] || fail "the window never folded: heights ${heights[*]}"
+    [ "$last" -eq "$full" ] || fail "the window did not unfold: heights ${heights[*]}"
+    echo "window heights ${heights[*]}"
+}
+
 # The driver listens before the program starts, so it hears what the program says while starting.
 start_for_reader() {
     /usr/bin/python3 "$driver" "$@" >"$work/driver.log" 2>&1 &
@@ -269,7 +284,10 @@ start_display
 case $scenario in
 accessible | reminder) ;;
 wayland)
-    WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0 "$program" >"$work/program.log" 2>&1 &
+    /usr/bin/python3 "$driver" fold 1 >"$work/driver.log" 2>&1 &
+    driver_pid=$!
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0 \
+        "$program" >"$work/program.log" 2>&1 &
     app_pid=$!
     ;;
 *) start_program ;;
@@ -350,6 +368,9 @@ readonly)
     ;;
 wayland)
     check_window_shown
+    wait "$driver_pid" || fail "the driver failed"
+    driver_pid=
+    check_folded_and_back
     kill -TERM "$app_pid"
     wait_for_end
     check_written
