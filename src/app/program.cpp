@@ -20,8 +20,7 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     QtPlatform platform;
     const StoreLock lock;
     if (lock.heldElsewhere()) {
-        platform.errorBox(applicationTitle(), QStringLiteral("The diary in this folder is already open. This copy "
-                                                             "ends without reading or writing it."));
+        platform.errorBox(applicationTitle(), lock.heldMessage());
         return 1;
     }
     SystemClock clock;

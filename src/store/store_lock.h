@@ -16,6 +16,9 @@ public:
     // True when another running diary holds the lock. A folder where no lock file can be made (one the
     // user may only read) is no reason to refuse the diary: it then runs without the lock.
     bool heldElsewhere() const { return heldElsewhere_; }
+    // What the user is told when it is: a lock taken on another computer (a shared folder) cannot be
+    // judged from here, so the message names that computer and how to free the folder.
+    QString heldMessage() const;
 
 private:
     QLockFile lock_;

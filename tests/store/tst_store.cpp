@@ -163,6 +163,7 @@ private slots:
     void ledger();
     void oneDiaryPerFolder();
     void lockOfAnEndedRunIsTakenOver();
+    void lockFromAnotherComputerIsNotJudged();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -974,6 +975,9 @@ void TestStore::oneDiaryPerFolder()
         QVERIFY(QFileInfo::exists(StoreLock::fileName()));
         const StoreLock second;
         QVERIFY(second.heldElsewhere());
+        QCOMPARE(second.heldMessage(),
+                 QStringLiteral("The diary in this folder is already open. This copy ends without reading or "
+                                "writing it."));
         QVERIFY(QDir().mkpath(dir_->path() + "/other"));
         QVERIFY(QDir::setCurrent(dir_->path() + "/other"));
         const StoreLock elsewhere; // another folder is another diary
@@ -983,6 +987,17 @@ void TestStore::oneDiaryPerFolder()
     QVERIFY(!QFileInfo::exists(StoreLock::fileName()));
     const StoreLock afterwards;
     QVERIFY(!afterwards.heldElsewhere());
+}
+
+void TestStore::lockFromAnotherComputerIsNotJudged()
+{
+    // A shared folder: whether that process still runs cannot be told from here.
+    putFile(StoreLock::fileName(), "1\ndovetide\nelsewhere\n");
+    const StoreLock lock;
+    QVERIFY(lock.heldElsewhere());
+    QCOMPARE(lock.heldMessage(), QStringLiteral("The diary in this folder is already open on elsewhere. This copy ends "
+                                                "without reading or writing it. If it is not running there, delete "
+                                                "the file .dovetide.lock in this folder and start the diary again."));
 }
 
 void TestStore::lockOfAnEndedRunIsTakenOver()
