@@ -5,7 +5,6 @@
 // the documents are built, "exit <steady-clock ns>" is written and Escape pressed: the benchmark times
 // the way from there to the end of the process, through the shut-down's writes.
 
-#include "app/memo_view.h"
 #include "app/program.h"
 #include "first_paint.h"
 #include "memo/memo_edit.h"
@@ -59,8 +58,8 @@ protected:
 private:
     void waitUntilReady()
     {
-        auto *view = window_.findChild<MemoView *>();
-        for (MemoEdit *memo : {view->persmemo, view->busmemo, view->jot}) {
+        for (const char *name : {"persmemo", "busmemo", "jot"}) {
+            const auto *memo = window_.findChild<MemoEdit *>(QLatin1String(name));
             if (!memo->documentBuilt()) {
                 QTimer::singleShot(20, this, [this] { waitUntilReady(); });
                 return;
@@ -83,7 +82,7 @@ private:
 
     void click()
     {
-        memo_ = window_.findChild<MemoView *>()->persmemo;
+        memo_ = window_.findChild<MemoEdit *>(QStringLiteral("persmemo"));
         memo_->viewport()->installEventFilter(this);
         QObject *calendar = window_.findChild<QObject *>(QStringLiteral("mwf"));
         clock_.start();
