@@ -29,9 +29,6 @@ public:
     // The shut-down sequence: writes the store. The program entry calls it once the loop has ended.
     void FormDestroy();
 
-    CalendarView *facade;
-    MemoView *Mountpanel;
-
     bool memoViewShown() const;
 
 signals:
@@ -84,6 +81,8 @@ private:
     QString settingsText() const;
 
     AppContext &ctx_;
+    CalendarView *facade;
+    MemoView *Mountpanel;
     QTimer *captionTimer_; // "clock", which ticks the caption's time; the time itself is ctx_.clock
     std::array<std::optional<QString>, 6> unreadTexts_; // as they stood when the start-up ended
     DayNames daynames_;

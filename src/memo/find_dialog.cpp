@@ -44,10 +44,14 @@ FindDialog::FindDialog(QWidget *parent) : QDialog(parent)
 
     wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), this);
     matchCase = new QCheckBox(QStringLiteral("Match &case"), this);
+    wholeWord->setObjectName(QStringLiteral("wholeWord"));
+    matchCase->setObjectName(QStringLiteral("matchCase"));
     wholeWord->setEnabled(false);
     matchCase->setEnabled(false);
     up = new QRadioButton(QStringLiteral("&Up"), this);
     down = new QRadioButton(QStringLiteral("&Down"), this);
+    up->setObjectName(QStringLiteral("up"));
+    down->setObjectName(QStringLiteral("down"));
     down->setChecked(true);
 
     auto *options = new QVBoxLayout;

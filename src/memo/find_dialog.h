@@ -17,6 +17,11 @@ public:
 
     QString findText() const;
 
+signals:
+    // Find Next was pressed.
+    void find();
+
+private:
     QLineEdit *findEdit;
     QPushButton *findNextButton;
     QPushButton *cancelButton;
@@ -24,8 +29,4 @@ public:
     QCheckBox *matchCase;
     QRadioButton *up;
     QRadioButton *down;
-
-signals:
-    // Find Next was pressed.
-    void find();
 };

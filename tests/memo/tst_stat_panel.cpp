@@ -68,8 +68,8 @@ public:
     void search(const QString &findText)
     {
         if (!dialog() || dialog()->isHidden()) QTest::mouseClick(searcher, Qt::LeftButton);
-        dialog()->findEdit->setText(findText);
-        QTest::mouseClick(dialog()->findNextButton, Qt::LeftButton);
+        dialog()->findChild<QLineEdit *>(QStringLiteral("findText"))->setText(findText);
+        QTest::mouseClick(dialog()->findChild<QPushButton *>(QStringLiteral("findNext")), Qt::LeftButton);
     }
     QByteArray file(const QString &name) const
     {
@@ -191,13 +191,13 @@ void StatPanelTest::dialogLook()
     FindDialog *dialog = f.dialog();
     QVERIFY(!dialog->isModal());
     QCOMPARE(dialog->objectName(), QStringLiteral("FindDialog1"));
-    QVERIFY(!dialog->wholeWord->isEnabled());
-    QVERIFY(!dialog->matchCase->isEnabled());
-    QVERIFY(!dialog->up->isEnabled());
-    QVERIFY(dialog->down->isChecked());
-    QVERIFY(!dialog->findNextButton->isEnabled());
-    dialog->findEdit->setText(QStringLiteral("x"));
-    QVERIFY(dialog->findNextButton->isEnabled());
+    QVERIFY(!dialog->findChild<QCheckBox *>(QStringLiteral("wholeWord"))->isEnabled());
+    QVERIFY(!dialog->findChild<QCheckBox *>(QStringLiteral("matchCase"))->isEnabled());
+    QVERIFY(!dialog->findChild<QRadioButton *>(QStringLiteral("up"))->isEnabled());
+    QVERIFY(dialog->findChild<QRadioButton *>(QStringLiteral("down"))->isChecked());
+    QVERIFY(!dialog->findChild<QPushButton *>(QStringLiteral("findNext"))->isEnabled());
+    dialog->findChild<QLineEdit *>(QStringLiteral("findText"))->setText(QStringLiteral("x"));
+    QVERIFY(dialog->findChild<QPushButton *>(QStringLiteral("findNext"))->isEnabled());
 }
 
 void StatPanelTest::threeStepsThroughAbcabc_data()
@@ -262,9 +262,9 @@ void StatPanelTest::findNextOnOtherPageDoesNothing()
     f.search(QStringLiteral("zzz"));
     QCOMPARE(f.platform.beeps, 1);
     f.showPage(QStringLiteral("Conversions"));
-    f.dialog()->findEdit->setFocus();
-    f.dialog()->findEdit->setText(QStringLiteral("abc"));
-    QTest::mouseClick(f.dialog()->findNextButton, Qt::LeftButton);
+    f.dialog()->findChild<QLineEdit *>(QStringLiteral("findText"))->setFocus();
+    f.dialog()->findChild<QLineEdit *>(QStringLiteral("findText"))->setText(QStringLiteral("abc"));
+    QTest::mouseClick(f.dialog()->findChild<QPushButton *>(QStringLiteral("findNext")), Qt::LeftButton);
     QCOMPARE(f.platform.beeps, 1);
     QVERIFY(!f.persmemo->textCursor().hasSelection());
     QCOMPARE(f.window.focusWidget(), f.persmemo);
