@@ -1,8 +1,8 @@
 #pragma once
 // Reading and writing the store's text files in the working directory.
 // In memory a memo text separates its lines with '\n'; the files hold CR LF. CR LF, a lone CR and a
-// lone LF each end a line; every other byte, NUL included, is a character of the text. Writes are atomic: the old file
-// or the new, never half.
+// lone LF each end a line; every other byte, NUL included, is a character of the text. Writes are
+// atomic: the old file or the new, never half.
 
 #include <QString>
 #include <QStringList>
