@@ -1,6 +1,8 @@
 # Quick start: `make run` builds and starts the diary; `make test` builds and runs every test.
 # Each target configures its own tree from a preset in CMakePresets.json.
 JOBS ?= $(shell nproc)
+# The build's own progress is enough; make's "Entering directory" lines only crowd the log.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: deps build run test bench package clean
 

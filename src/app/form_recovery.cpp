@@ -19,6 +19,7 @@ namespace {
 
 constexpr StoreFile kFiles[] = {StoreFile::Jotter,   StoreFile::Phrase,   StoreFile::Times,
                                 StoreFile::Personal, StoreFile::Business, StoreFile::Conf};
+static_assert(std::size(kFiles) == storeFileCount, "every store file, in StoreFile's order");
 
 QString whatHolds(StoreFile file)
 {

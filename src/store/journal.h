@@ -52,10 +52,10 @@ private:
     JournalWriter writer_;
     QTimer timer_;
     bool open_ = false;
-    std::array<JournalBase, 6> bases_{};
-    std::array<std::function<QStringList()>, 6> sources_{};
-    std::array<bool, 6> linesDirty_{};
-    std::array<bool, 6> changed_{};
+    std::array<JournalBase, storeFileCount> bases_{};
+    std::array<std::function<QStringList()>, storeFileCount> sources_{};
+    std::array<bool, storeFileCount> linesDirty_{};
+    std::array<bool, storeFileCount> changed_{};
     std::optional<JournalEdit> pending_;
     std::vector<JournalRecord> records_;
 };

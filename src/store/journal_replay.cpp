@@ -15,9 +15,9 @@ std::optional<LeftJournal> readLeftJournal(const QString &path)
     return left;
 }
 
-std::array<JournalSegment, 6> segmentsOf(const QList<JournalRecord> &records)
+std::array<JournalSegment, storeFileCount> segmentsOf(const QList<JournalRecord> &records)
 {
-    std::array<JournalSegment, 6> segments;
+    std::array<JournalSegment, storeFileCount> segments;
     for (const JournalRecord &record : records) {
         std::visit(
             [&segments](const auto &r) {

@@ -16,13 +16,13 @@ struct JournalSegment {
 
 struct LeftJournal {
     ParsedJournal parsed;
-    std::array<JournalSegment, 6> segments;
+    std::array<JournalSegment, storeFileCount> segments;
     const JournalSegment &operator[](StoreFile file) const { return segments[std::size_t(file)]; }
 };
 
 // The journal at path, or none when there is no such file.
 std::optional<LeftJournal> readLeftJournal(const QString &path);
-std::array<JournalSegment, 6> segmentsOf(const QList<JournalRecord> &records);
+std::array<JournalSegment, storeFileCount> segmentsOf(const QList<JournalRecord> &records);
 
 // The text with the edits made in order, or none when an edit does not fit it (not this text's journal).
 std::optional<QString> applyEdits(const QString &text, const QList<JournalEdit> &edits);

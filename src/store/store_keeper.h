@@ -35,7 +35,7 @@ private:
     StoreLedger &ledger_;
     Journal &journal_;
     std::function<QDateTime()> now_;
-    std::array<bool, 6> writtenByDiary_{};
+    std::array<bool, storeFileCount> writtenByDiary_{};
     QStringList notices_;
 };
 
