@@ -18,24 +18,18 @@ set -uo pipefail
 program=$1
 scenario=$2
 limit=${DT_E2E_LIMIT:-90}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=e2e_lib.sh
+. "$here/e2e_lib.sh"
 
-# The whole run has a hard limit; the watched copy cleans up on the TERM that timeout sends.
-if [ -z "${DT_E2E_WATCHED:-}" ]; then
-    DT_E2E_WATCHED=1 exec timeout --kill-after=10 "$limit" "$0" "$@"
-fi
-
-needs() {
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-    done
-}
+watch_time_limit "$@"
 if [ "$scenario" = wayland ]; then
     needs weston
 else
     needs Xvfb xdotool
 fi
 # A screen reader's view: a private session bus, on which the accessibility bus starts when asked.
-driver="$(cd "$(dirname "$0")" && pwd)/drive_accessible.py"
+driver=$here/drive_accessible.py
 if [ "$scenario" = accessible ] || [ "$scenario" = reminder ] || [ "$scenario" = wayland ]; then
     needs dbus-run-session /usr/libexec/at-spi-bus-launcher
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
@@ -44,33 +38,8 @@ if [ "$scenario" = accessible ] || [ "$scenario" = reminder ] || [ "$scenario" =
     fi
 fi
 
-work=$(mktemp -d)
-xvfb_pid=
-compositor_pid=
-app_pid=
-driver_pid=
+make_scratch
 
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$driver_pid" ] && kill -KILL "$driver_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-    [ -n "$compositor_pid" ] && kill -TERM "$compositor_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'echo "FAIL: time limit of ${limit} s reached"; exit 1' TERM
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output"
-    cat "$work/program.log" 2>/dev/null
-    [ -s "$work/driver.log" ] && echo "--- driver output" && cat "$work/driver.log"
-    exit 1
-}
-
-# Store files as the diary writes them: CR LF between lines; lists end with CR LF, memos do not.
-crlf() { printf '%s\r\n' "$@"; }
 prepare_store() {
     mkdir "$work/store" "$work/expected"
     cd "$work/store" || exit 1
@@ -116,16 +85,7 @@ PY
 
 start_display() {
     [ "$scenario" = wayland ] && start_compositor && return
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec {fd}>&-
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    start_xvfb
     # The accessibility bus and its registry start later, on demand; they synthesize keys on this display.
     [ -n "${DT_E2E_SESSION:-}" ] && dbus-update-activation-environment DISPLAY
 }
@@ -185,7 +145,7 @@ start_for_reader() {
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$program" \
         >"$work/program.log" 2>&1 &
     app_pid=$!
-    hand_focus
+    focus_window
     wait "$driver_pid" || fail "the driver failed"
     driver_pid=
     cat "$work/driver.log"
@@ -195,27 +155,7 @@ start_for_reader() {
 start_program() {
     QT_QPA_PLATFORM=xcb ${as:-} "$program" >"$work/program.log" 2>&1 &
     app_pid=$!
-    hand_focus
-}
-
-hand_focus() {
-    window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Dovetide$' | head -n1)
-    [ -n "$window" ] || fail "no window named Dovetide appeared"
-    # There is no window manager to give the focus: hand it over, so typed keys reach the window.
-    xdotool windowfocus --sync "$window" || fail "could not focus the window"
-    sleep 0.5
-}
-
-wait_for_end() {
-    for _ in $(seq 200); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
-    wait "$app_pid"
-    local status=$?
-    app_pid=
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    focus_window
 }
 
 check_untouched() {
@@ -243,11 +183,7 @@ check_written() {
 
 # Clicks the middle of the calendar's day grid, which always holds a day of the month on show.
 click_a_day() {
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    # The window draws its own frame and caption bar around the 680 x 580 client area: equal borders
-    # left, right and below, the caption bar above.
-    local border=$(((WIDTH - 680) / 2))
-    local left=$((X + border)) top=$((Y + HEIGHT - 580 - border))
+    find_client_area
     # The calendar fills the client area below the 42-pixel top strip: 678 x 496 at 1,42.
     xdotool mousemove --sync $((left + 1 + 339)) $((top + 42 + 300)) click 1
     sleep 0.5

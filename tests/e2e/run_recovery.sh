@@ -10,36 +10,13 @@ set -uo pipefail
 program=$1
 scenario=$2
 limit=${DT_E2E_LIMIT:-120}
+# shellcheck source=e2e_lib.sh
+. "$(cd "$(dirname "$0")" && pwd)/e2e_lib.sh"
 
-if [ -z "${DT_E2E_WATCHED:-}" ]; then
-    DT_E2E_WATCHED=1 exec timeout --kill-after=10 "$limit" "$0" "$@"
-fi
+watch_time_limit "$@"
+needs Xvfb xdotool xclip
+make_scratch
 
-for tool in Xvfb xdotool xclip; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-app_pid=
-
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'echo "FAIL: time limit of ${limit} s reached"; exit 1' TERM
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output"
-    cat "$work/program.log" 2>/dev/null
-    exit 1
-}
-
-crlf() { printf '%s\r\n' "$@"; }
 prepare_store() {
     mkdir "$work/store"
     cd "$work/store" || exit 1
@@ -52,37 +29,9 @@ prepare_store() {
     printf -- '-2147483643\r\n-2147483640\r\n\r\nCall the plumber\r\n12' >conf.txt
 }
 
-start_display() {
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec {fd}>&-
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(head -n1 "$work/display")"
-}
-
 start_program() {
     ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$program" >>"$work/program.log" 2>&1 &
     app_pid=$!
-}
-
-# The first window of the program named Dovetide, focused: the diary itself or a box it shows first.
-# Sets window, WIDTH and the client area's corner left, top.
-focus_window() {
-    window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Dovetide$' | head -n1)
-    [ -n "$window" ] || fail "no window named Dovetide appeared"
-    xdotool windowfocus --sync "$window" || fail "could not focus the window"
-    sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    # The diary draws its own frame around the 680 x 580 client area: equal borders left, right and
-    # below, the caption bar above.
-    local border=$(((WIDTH - 680) / 2))
-    left=$((X + border))
-    top=$((Y + HEIGHT - 580 - border))
 }
 
 # A click at a point of the client area, as the layout places the controls.
@@ -117,7 +66,7 @@ ends_with() {
 }
 
 prepare_store
-start_display
+start_xvfb
 case $scenario in
 killed)
     start_program
@@ -150,12 +99,7 @@ killed)
     focus_window
     [ "$WIDTH" -ge 680 ] || fail "a second box came up: $(xclip -o -selection clipboard 2>/dev/null)"
     xdotool key Escape
-    for _ in $(seq 200); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    wait "$app_pid" || fail "the program did not end well"
-    app_pid=
+    wait_for_end
     ends_with personal.txt $'Dentist at nine\r\ntyped in Personal'
     ends_with business.txt $'Quarterly figures due\r\ntyped in Business'
     ends_with Jotter.txt $'Shopping: bread, eggs\r\ntyped in the Jotter'

@@ -1,0 +1,97 @@
+# Set-up shared by the end-to-end scripts, sourced once they have set program, scenario and limit.
+# It defines functions only; each script calls them in the order its run needs.
+# The scripts set limit before sourcing and read the left, top this sets.
+# shellcheck shell=bash disable=SC2034,SC2154
+
+# The whole run has a hard limit; the watched copy cleans up on the TERM that timeout sends.
+# Called with the script's own arguments.
+watch_time_limit() {
+    [ -n "${DT_E2E_WATCHED:-}" ] && return
+    DT_E2E_WATCHED=1 exec timeout --kill-after=10 "$limit" "$0" "$@"
+}
+
+needs() {
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+}
+
+# The scratch folder, and a trap that stops whatever was started and removes the folder. Made only
+# after any re-exec, which would skip the trap.
+make_scratch() {
+    work=$(mktemp -d)
+    xvfb_pid=
+    compositor_pid=
+    app_pid=
+    driver_pid=
+    trap cleanup EXIT
+    trap 'echo "FAIL: time limit of ${limit} s reached"; exit 1' TERM
+}
+
+cleanup() {
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$driver_pid" ] && kill -KILL "$driver_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
+    [ -n "$compositor_pid" ] && kill -TERM "$compositor_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output"
+    cat "$work/program.log" 2>/dev/null
+    [ -s "$work/driver.log" ] && echo "--- driver output" && cat "$work/driver.log"
+    exit 1
+}
+
+# Store files as the diary writes them: CR LF between lines; lists end with CR LF, memos do not.
+crlf() { printf '%s\r\n' "$@"; }
+
+# An X server of its own on the first free display, which it names itself; DISPLAY is set to it.
+start_xvfb() {
+    exec {fd}>"$work/display"
+    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    exec {fd}>&-
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# The first window of the program named Dovetide, focused: the diary itself or a box it shows first.
+# Sets window, its geometry and the client area's corner left, top.
+focus_window() {
+    window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Dovetide$' | head -n1)
+    [ -n "$window" ] || fail "no window named Dovetide appeared"
+    # There is no window manager to give the focus: hand it over, so typed keys reach the window.
+    xdotool windowfocus --sync "$window" || fail "could not focus the window"
+    sleep 0.5
+    find_client_area
+}
+
+# Sets the window's X, Y, WIDTH, HEIGHT and the corner left, top of the diary's client area.
+find_client_area() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    # The diary draws its own frame and caption bar around the 680 x 580 client area: equal borders
+    # left, right and below, the caption bar above.
+    local border=$(((WIDTH - 680) / 2))
+    left=$((X + border))
+    top=$((Y + HEIGHT - 580 - border))
+}
+
+# Waits up to 20 s for the program to end, and fails unless it ended with status 0.
+wait_for_end() {
+    for _ in $(seq 200); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+    wait "$app_pid"
+    local status=$?
+    app_pid=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
