@@ -111,127 +111,96 @@ const QByteArray &capacityFile()
     return bytes;
 }
 
+// Times step once a run, each from cold memory; the workspace holds a file of size bytes.
+template <typename Step> void eachRun(benchmark::State &state, qsizetype size, Step step)
+{
+    for (auto _ : state) {
+        coldMemory(state);
+        step();
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+
+QByteArray readPlain()
+{
+    QFile file(QStringLiteral("personal.txt"));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
 void plainRead(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
-    for (auto _ : state) {
-        coldMemory(state);
-        QFile file(QStringLiteral("personal.txt"));
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    eachRun(state, bytes.size(), [] { benchmark::DoNotOptimize(readPlain()); });
 }
 
-void plainWrite(benchmark::State &state, const QByteArray &bytes)
+// Synced, a plain write also waits for the disk, as the store's writes do before they replace a file.
+void plainWrite(benchmark::State &state, const QByteArray &bytes, bool synced)
 {
     Workspace space(bytes);
-    for (auto _ : state) {
-        coldMemory(state);
+    eachRun(state, bytes.size(), [&bytes, synced] {
         QFile file(QStringLiteral("personal.txt"));
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-}
-
-// A plain write that also waits for the disk, as the store's writes do before they replace a file.
-void plainWriteSynced(benchmark::State &state, const QByteArray &bytes)
-{
-    Workspace space(bytes);
-    for (auto _ : state) {
-        coldMemory(state);
-        QFile file(QStringLiteral("personal.txt"));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
+        if (!synced) return;
         file.flush();
 #ifdef Q_OS_UNIX
         ::fsync(file.handle());
 #endif
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    });
 }
 
 // The least a read into a QString can cost: the bytes widened by Qt's own Latin-1 conversion.
 void plainReadLatin1(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
-    for (auto _ : state) {
-        coldMemory(state);
-        QFile file(QStringLiteral("personal.txt"));
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(QString::fromLatin1(file.readAll()));
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    eachRun(state, bytes.size(), [] { benchmark::DoNotOptimize(QString::fromLatin1(readPlain())); });
 }
 
 // A list the plain Qt way: the least that making one string per line costs.
 void plainSplit(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
-    for (auto _ : state) {
-        coldMemory(state);
-        QFile file(QStringLiteral("personal.txt"));
-        file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n")));
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    eachRun(state, bytes.size(),
+            [] { benchmark::DoNotOptimize(QString::fromLatin1(readPlain()).split(QStringLiteral("\r\n"))); });
 }
 
 // The same bytes through QSaveFile: what atomic replacement costs by itself.
 void atomicWrite(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
-    for (auto _ : state) {
-        coldMemory(state);
+    eachRun(state, bytes.size(), [&bytes] {
         QSaveFile file(QStringLiteral("personal.txt"));
         file.open(QIODevice::WriteOnly);
         file.write(bytes);
         file.commit();
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    });
 }
 
 void readMemo(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
-    for (auto _ : state) {
-        coldMemory(state);
-        benchmark::DoNotOptimize(readMemoFile(QStringLiteral("personal.txt")));
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    eachRun(state, bytes.size(), [] { benchmark::DoNotOptimize(readMemoFile(QStringLiteral("personal.txt"))); });
 }
 
 void writeMemo(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
     const QString text = readMemoFile(QStringLiteral("personal.txt"));
-    for (auto _ : state) {
-        coldMemory(state);
-        writeMemoFile(QStringLiteral("personal.txt"), text);
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    eachRun(state, bytes.size(), [&text] { writeMemoFile(QStringLiteral("personal.txt"), text); });
 }
 
 void readList(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
-    for (auto _ : state) {
-        coldMemory(state);
-        benchmark::DoNotOptimize(readListFile(QStringLiteral("personal.txt")));
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    eachRun(state, bytes.size(), [] { benchmark::DoNotOptimize(readListFile(QStringLiteral("personal.txt"))); });
 }
 
 void writeList(benchmark::State &state, const QByteArray &bytes)
 {
     Workspace space(bytes);
     const QStringList items = readListFile(QStringLiteral("personal.txt"));
-    for (auto _ : state) {
-        coldMemory(state);
-        writeListFile(QStringLiteral("personal.txt"), items);
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    eachRun(state, bytes.size(), [&items] { writeListFile(QStringLiteral("personal.txt"), items); });
 }
 
 void registerAll()
@@ -241,11 +210,18 @@ void registerAll()
         void (*run)(benchmark::State &, const QByteArray &);
         const QByteArray &(*bytes)();
     };
+    // The plain writes without and with waiting for the disk.
+    const auto plainWriteOnly = [](benchmark::State &state, const QByteArray &bytes) {
+        plainWrite(state, bytes, false);
+    };
+    const auto plainWriteSynced = [](benchmark::State &state, const QByteArray &bytes) {
+        plainWrite(state, bytes, true);
+    };
     const Case cases[] = {
         {"memo20MB/plain_read", plainRead, bigFile},
         {"memo20MB/read_memo", readMemo, bigFile},
         {"memo20MB/plain_read_latin1", plainReadLatin1, bigFile},
-        {"memo20MB/plain_write", plainWrite, bigFile},
+        {"memo20MB/plain_write", plainWriteOnly, bigFile},
         {"memo20MB/plain_write_synced", plainWriteSynced, bigFile},
         {"memo20MB/atomic_write", atomicWrite, bigFile},
         {"memo20MB/write_memo", writeMemo, bigFile},
@@ -253,7 +229,7 @@ void registerAll()
         {"list10k/read_list", readList, listFile},
         {"list10k/plain_read_latin1", plainReadLatin1, listFile},
         {"list10k/plain_split", plainSplit, listFile},
-        {"list10k/plain_write", plainWrite, listFile},
+        {"list10k/plain_write", plainWriteOnly, listFile},
         {"list10k/plain_write_synced", plainWriteSynced, listFile},
         {"list10k/atomic_write", atomicWrite, listFile},
         {"list10k/write_list", writeList, listFile},

@@ -22,9 +22,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -56,13 +58,18 @@ std::string lineFrom(int fd, int timeoutMs)
     return text;
 }
 
-// One start of the program in dir, up to its first paint, or with dayClick set up to the first day click
-// it times (see diary_first_paint.cpp); nullopt if it never got there.
-std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, const char *dayClick = nullptr)
+struct Child {
+    pid_t pid;
+    int output; // the read end of a pipe from its standard output
+};
+
+// Starts program in dir on the X server, its errors thrown away and each variable of env with a value
+// set; nullopt if there was no pipe to give it.
+std::optional<Child> startIn(const char *program, const fs::path &dir,
+                             std::initializer_list<std::pair<const char *, const char *>> env)
 {
     int out[2];
     if (pipe(out) != 0) return std::nullopt;
-    const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
@@ -70,21 +77,32 @@ std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, con
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, STDERR_FILENO);
         close(out[0]);
-        setenv("DOVETIDE_BENCH_FIRST_PAINT", "1", 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-        if (dayClick) setenv("DOVETIDE_BENCH_DAY_CLICK", dayClick, 1);
+        for (const auto &[name, value] : env)
+            if (value) setenv(name, value, 1);
         execl(program, program, static_cast<char *>(nullptr));
         _exit(127);
     }
     close(out[1]);
-    const std::string line = lineFrom(out[0], 60000);
+    return Child{pid, out[0]};
+}
+
+// One start of the program in dir, up to its first paint, or with dayClick set up to the first day click
+// it times (see diary_first_paint.cpp); nullopt if it never got there.
+std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, const char *dayClick = nullptr)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::optional<Child> child =
+        startIn(program, dir, {{"DOVETIDE_BENCH_FIRST_PAINT", "1"}, {"DOVETIDE_BENCH_DAY_CLICK", dayClick}});
+    if (!child) return std::nullopt;
+    const std::string line = lineFrom(child->output, 60000);
     const auto painted = std::chrono::steady_clock::now();
-    close(out[0]);
+    close(child->output);
     const char *const expected = dayClick ? "day-click" : "first-paint";
-    if (line.find(expected) == std::string::npos) kill(pid, SIGKILL);
+    if (line.find(expected) == std::string::npos) kill(child->pid, SIGKILL);
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    wait4(child->pid, &status, 0, &usage);
     if (line.find(expected) == std::string::npos) return std::nullopt;
     if (dayClick) {
         double ms = 0, kib = 0;
@@ -97,28 +115,15 @@ std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, con
 // One run of the program in dir to its end from the Escape it reports pressing (see diary_first_paint.cpp).
 std::optional<double> runFromEscapeToEnd(const char *program, const fs::path &dir)
 {
-    int out[2];
-    if (pipe(out) != 0) return std::nullopt;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        dup2(out[1], STDOUT_FILENO);
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, STDERR_FILENO);
-        close(out[0]);
-        setenv("DOVETIDE_BENCH_EXIT", "1", 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        execl(program, program, static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    const std::string line = lineFrom(out[0], 60000);
+    const std::optional<Child> child = startIn(program, dir, {{"DOVETIDE_BENCH_EXIT", "1"}});
+    if (!child) return std::nullopt;
+    const std::string line = lineFrom(child->output, 60000);
     long long escaped = 0;
-    if (std::sscanf(line.c_str(), "exit %lld", &escaped) != 1) kill(pid, SIGKILL);
+    if (std::sscanf(line.c_str(), "exit %lld", &escaped) != 1) kill(child->pid, SIGKILL);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(child->pid, &status, 0);
     const auto ended = std::chrono::steady_clock::now().time_since_epoch();
-    close(out[0]);
+    close(child->output);
     if (escaped == 0 || !WIFEXITED(status)) return std::nullopt;
     return (std::chrono::nanoseconds(ended).count() - escaped) / 1e6;
 }
