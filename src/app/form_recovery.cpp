@@ -11,34 +11,12 @@
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
 #include "store/journal_replay.h"
+#include "store/store_ledger.h"
 #include "store/text_files.h"
 
 #include <QFile>
 
 namespace {
-
-constexpr StoreFile kFiles[] = {StoreFile::Jotter,   StoreFile::Phrase,   StoreFile::Times,
-                                StoreFile::Personal, StoreFile::Business, StoreFile::Conf};
-static_assert(std::size(kFiles) == storeFileCount, "every store file, in StoreFile's order");
-
-QString whatHolds(StoreFile file)
-{
-    switch (file) {
-    case StoreFile::Jotter:
-        return QStringLiteral("the Jotter");
-    case StoreFile::Phrase:
-        return QStringLiteral("the phrase list");
-    case StoreFile::Times:
-        return QStringLiteral("the times list");
-    case StoreFile::Personal:
-        return QStringLiteral("the Personal memo");
-    case StoreFile::Business:
-        return QStringLiteral("the Business memo");
-    case StoreFile::Conf:
-        return QStringLiteral("the settings");
-    }
-    return {};
-}
 
 // "a", "a and b", "a, b and c"
 QString listed(const QStringList &names)
@@ -90,7 +68,7 @@ void TMemform::recoverJournal()
 {
     Journal &journal = ctx_.journal;
     QList<JournalBase> bases;
-    for (StoreFile file : kFiles)
+    for (StoreFile file : storeFiles)
         bases.append(baseOf(file));
     journal.begin(bases);
 
@@ -103,7 +81,7 @@ void TMemform::recoverJournal()
     QStringList recovered;
     QStringList lost;
     QList<StoreFile> rebased;
-    for (StoreFile file : kFiles) {
+    for (StoreFile file : storeFiles) {
         const JournalSegment &segment = (*left)[file];
         const JournalBase &now = bases[int(file)];
         // Never onto another text: the file must be the version the records build on, and be one the
@@ -112,8 +90,8 @@ void TMemform::recoverJournal()
                              segment.base->read == now.read && segment.base->identity == now.identity &&
                              segment.base->length == now.length;
         const bool taken = matches && (!segment.holdsChanges() || takeUp(file, segment));
-        if (taken && segment.holdsChanges()) recovered.append(whatHolds(file));
-        if (!taken && segment.holdsChanges()) lost.append(whatHolds(file));
+        if (taken && segment.holdsChanges()) recovered.append(shownName(file, ShownAs::Holder));
+        if (!taken && segment.holdsChanges()) lost.append(shownName(file, ShownAs::Holder));
         if (!taken) rebased.append(file);
     }
 

@@ -11,34 +11,8 @@
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
 #include "store/settings_lines.h"
+#include "store/store_ledger.h"
 #include "store/text_files.h"
-
-namespace {
-
-constexpr StoreFile kFiles[] = {StoreFile::Jotter,   StoreFile::Phrase,   StoreFile::Times,
-                                StoreFile::Personal, StoreFile::Business, StoreFile::Conf};
-
-// What the user knows the file as: the page or the list it fills.
-QString shownAs(StoreFile file)
-{
-    switch (file) {
-    case StoreFile::Jotter:
-        return QStringLiteral("Jotter");
-    case StoreFile::Phrase:
-        return QStringLiteral("the phrase list");
-    case StoreFile::Times:
-        return QStringLiteral("the times list");
-    case StoreFile::Personal:
-        return QStringLiteral("Personal");
-    case StoreFile::Business:
-        return QStringLiteral("Business");
-    case StoreFile::Conf:
-        return QStringLiteral("the settings");
-    }
-    return {};
-}
-
-} // namespace
 
 std::function<void()> TMemform::namingFilesNotLoaded(std::function<void()> steps) const
 {
@@ -47,9 +21,9 @@ std::function<void()> TMemform::namingFilesNotLoaded(std::function<void()> steps
             steps();
         } catch (const DiaryError &e) {
             QStringList unread;
-            for (StoreFile file : kFiles)
+            for (StoreFile file : storeFiles)
                 if (!ctx_.ledger.mayWrite(file))
-                    unread << QStringLiteral("%1 (%2)").arg(shownAs(file), storeFileName(file));
+                    unread << QStringLiteral("%1 (%2)").arg(shownName(file, ShownAs::Page), storeFileName(file));
             if (unread.isEmpty()) throw;
             throw DiaryError(errorBoxText(e.message()) + QStringLiteral("\n\nNot loaded, and left as they are: ") +
                              unread.join(QLatin1String(", ")) + QLatin1Char('.'));
@@ -71,7 +45,7 @@ QString TMemform::storeText(StoreFile file) const
 
 void TMemform::rememberUnreadTexts()
 {
-    for (StoreFile file : kFiles)
+    for (StoreFile file : storeFiles)
         if (!ctx_.ledger.wasRead(file)) unreadTexts_[std::size_t(file)] = storeText(file);
 }
 
@@ -84,7 +58,7 @@ bool TMemform::keepUnsaved(StoreFile file)
         const QString name = storeFileName(file);
         const QString kept = datedName(name, QStringLiteral("not saved"), ctx_.clock.now());
         writeMemoFile(kept, text);
-        QString what = shownAs(file);
+        QString what = shownName(file, ShownAs::Page);
         what[0] = what[0].toUpper();
         ctx_.keeper.addNotice(QStringLiteral("%1 changed in this run, but %2 was not loaded, so it was left as it "
                                              "is: the new text is kept as \"%3\".")

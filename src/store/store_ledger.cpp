@@ -12,6 +12,12 @@ QString printFileName(StoreFile file)
     return QString::fromLatin1(storeFileNames[std::size_t(file)].printed);
 }
 
+QString shownName(StoreFile file, ShownAs as)
+{
+    const StoreFileNames &names = storeFileNames[std::size_t(file)];
+    return QString::fromLatin1(as == ShownAs::Page ? names.page : names.holder);
+}
+
 void StoreLedger::markRead(StoreFile file)
 {
     read_[std::size_t(file)] = true;

@@ -15,27 +15,42 @@
 
 enum class StoreFile { Jotter, Phrase, Times, Personal, Business, Conf };
 inline constexpr std::size_t storeFileCount = std::size_t(StoreFile::Conf) + 1;
+inline constexpr std::array<StoreFile, storeFileCount> storeFiles{
+    StoreFile::Jotter, StoreFile::Phrase, StoreFile::Times, StoreFile::Personal, StoreFile::Business, StoreFile::Conf};
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < storeFiles.size(); ++i)
+            if (std::size_t(storeFiles[i]) != i) return false;
+        return true;
+    }(),
+    "every store file, in StoreFile's order");
 
 // The store's files by name, in the order of StoreFile: the names start-up and shut-down use, and
 // the names Print writes a memo page under. Print writes the Jotter as "jotter.txt"; the store
 // matches names without regard to letter case (storePath), so that is the same file as
 // "Jotter.txt" whenever either exists, and only a Print with neither there creates it in lower case.
+// Then what the user knows each file as, for the messages that name it.
 struct StoreFileNames {
     const char *stored;
     const char *printed; // none for the lists and the settings file
+    const char *page;    // the page or the list it fills
+    const char *holder;  // the same named as what holds the text
 };
 inline constexpr std::array<StoreFileNames, storeFileCount> storeFileNames{{
-    {"Jotter.txt", "jotter.txt"},
-    {"phrase.txt", nullptr},
-    {"times.txt", nullptr},
-    {"personal.txt", "personal.txt"},
-    {"business.txt", "business.txt"},
-    {"conf.txt", nullptr},
+    {"Jotter.txt", "jotter.txt", "Jotter", "the Jotter"},
+    {"phrase.txt", nullptr, "the phrase list", "the phrase list"},
+    {"times.txt", nullptr, "the times list", "the times list"},
+    {"personal.txt", "personal.txt", "Personal", "the Personal memo"},
+    {"business.txt", "business.txt", "Business", "the Business memo"},
+    {"conf.txt", nullptr, "the settings", "the settings"},
 }};
 static_assert(storeFileNames.back().stored != nullptr, "a name for each store file");
 
 QString storeFileName(StoreFile file);
 QString printFileName(StoreFile file); // empty for a file Print never writes
+// "Personal" as the page, "the Personal memo" as the holder.
+enum class ShownAs { Page, Holder };
+QString shownName(StoreFile file, ShownAs as);
 
 class StoreLedger {
 public:
