@@ -14,17 +14,15 @@ runs=${2:-100}
 parallel=${3:-5}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# shellcheck source=../tests/e2e/e2e_lib.sh
+. "$(cd "$(dirname "$0")" && pwd)/../tests/e2e/e2e_lib.sh"
 
+# Each run is a shell of its own: its scratch folder, X server and diary go when it ends. A run that
+# fails to start prints no line.
 one_run() {
-    local n=$1 work
-    work=$(mktemp -d)
-    local xvfb_pid app_pid
-    exec {fd}>"$work/display"
-    Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    exec {fd}>&-
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    export DISPLAY=":$(head -n1 "$work/display")"
+    local n=$1
+    make_scratch
+    start_xvfb
     mkdir "$work/store"
     cd "$work/store" || return
     printf '' >Jotter.txt
@@ -36,13 +34,8 @@ one_run() {
 
     QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
     app_pid=$!
-    local window
-    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Dovetide$' | head -n1)
-    xdotool windowfocus --sync "$window"
-    sleep 0.3
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    local border=$(((WIDTH - 680) / 2))
-    xdotool mousemove --sync $((X + border + 530)) $((Y + HEIGHT - 580 - border + 560)) click 1 # Viewer
+    focus_window
+    xdotool mousemove --sync $((left + 530)) $((top + 560)) click 1 # Viewer
     sleep 0.3
     xdotool key ctrl+End
 
@@ -67,16 +60,11 @@ one_run() {
 
     QT_QPA_PLATFORM=xcb "$program" >/dev/null 2>&1 &
     app_pid=$!
-    window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Dovetide$' | head -n1)
-    xdotool windowfocus --sync "$window"
-    sleep 0.3
-    eval "$(xdotool getwindowgeometry --shell "$window")"
+    focus_window
     if [ "$WIDTH" -lt 680 ]; then # the box that says what is back
         xdotool key Return
         sleep 0.3
-        window=$(timeout 20 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Dovetide$' | head -n1)
-        xdotool windowfocus --sync "$window"
-        sleep 0.3
+        focus_window
     fi
     xdotool key Escape
     for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
@@ -93,12 +81,9 @@ one_run() {
             'BEGIN { printf "%.2f", k - t }')
     fi
     echo "run $n: kill at ${kill_after}s, sent $sent, back ${#back}, first lost key sent ${lost_window}s before the kill, damage $damage"
-    kill -TERM "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    cd / && rm -rf "$work"
 }
 
-export -f one_run
+export -f one_run make_scratch cleanup fail start_xvfb focus_window find_client_area
 export program
 seq "$runs" | xargs -P "$parallel" -I{} bash -c 'one_run {} 2>/dev/null' | tee "$out/runs"
 awk '

@@ -1,6 +1,6 @@
-# Set-up shared by the end-to-end scripts, sourced once they have set program, scenario and limit.
-# It defines functions only; each script calls them in the order its run needs.
-# The scripts set limit before sourcing and read the left, top this sets.
+# Set-up shared by the end-to-end scripts and bench/kill_runs.sh. It defines functions only; each
+# script calls them in the order its run needs. The scripts set limit (for watch_time_limit) and read
+# the left, top that focus_window sets.
 # shellcheck shell=bash disable=SC2034,SC2154
 
 # The whole run has a hard limit; the watched copy cleans up on the TERM that timeout sends.
