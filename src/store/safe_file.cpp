@@ -23,6 +23,7 @@ namespace {
 
 const QString kTemporaryPrefix = QStringLiteral(".dovetide-tmp-");
 constexpr int kTemporaryTail = 6;
+const QString kOldCopyPrefix = QStringLiteral(".dovetide-old-");
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -59,10 +60,24 @@ QString followLink(const QString &path)
     return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
 }
 
+// Where the whole old contents of a file rewritten in place are kept until the rewrite is done.
+QString oldCopyOf(const QString &target)
+{
+    const QFileInfo info(target);
+    return QDir(info.path()).filePath(kOldCopyPrefix + info.fileName());
+}
+
+#ifndef Q_OS_WIN
+void putBackInterruptedRewrites();
+#endif
+
 } // namespace
 
 void removeLeftoverTemporaries()
 {
+#ifndef Q_OS_WIN
+    putBackInterruptedRewrites();
+#endif
     QSet<QString> folders{QStringLiteral(".")};
     for (const StoreFileNames &names : storeFileNames) {
         const QString name = storePath(QString::fromLatin1(names.stored));
@@ -180,6 +195,70 @@ void syncFolder(const QString &folder)
     ::close(fd);
 }
 
+// Writes the file's old contents and times to the name the next start looks for. Made as a temporary and
+// renamed, so that a copy under that name is always whole; readable by whoever may read the file. Returns
+// its name, or nothing when the folder takes no new file.
+QByteArray keepOldCopy(const QByteArray &target, const QByteArray &bytes, const struct stat &old)
+{
+    const QString folder = QFileInfo(QFile::decodeName(target)).path();
+    QByteArray temporary;
+    const int fd = createTemporary(folder, temporary);
+    if (fd < 0) return {};
+    qint64 written = 0;
+    const struct timespec times[2] = {old.st_atim, old.st_mtim};
+    const bool kept = ::fchmod(fd, old.st_mode & 0666) == 0 && writeAll(fd, bytes.constData(), bytes.size(), written) &&
+                      ::futimens(fd, times) == 0 && ::fsync(fd) == 0;
+    const QByteArray copy = QFile::encodeName(oldCopyOf(QFile::decodeName(target)));
+    if (::close(fd) != 0 || !kept || ::rename(temporary.constData(), copy.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return {};
+    }
+    syncFolder(folder);
+    return copy;
+}
+
+void dropOldCopy(const QByteArray &copy)
+{
+    if (copy.isEmpty() || ::unlink(copy.constData()) != 0) return;
+    syncFolder(QFileInfo(QFile::decodeName(copy)).path());
+}
+
+bool readCopy(const QByteArray &copy, QByteArray &bytes, struct stat &st)
+{
+    const int fd = ::open(copy.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readAll(fd, bytes, st.st_size);
+    ::close(fd);
+    return read;
+}
+
+// A copy of the old contents left beside a store file means its rewrite in place was cut short, and the
+// file may hold part of each text. The old text goes back into the same file, so its owner, links and
+// inode stay, with its old time, so that it is again the file the journal of that run was based on and
+// the run's typing is taken back from there (which tells the user; nothing more needs saying here).
+void putBackInterruptedRewrites()
+{
+    for (const StoreFileNames &names : storeFileNames) {
+        const QString target = followLink(storePath(QString::fromLatin1(names.stored)));
+        const QByteArray copy = QFile::encodeName(oldCopyOf(target));
+        QByteArray bytes;
+        struct stat old {};
+        struct stat now {};
+        if (::lstat(copy.constData(), &old) != 0 || !S_ISREG(old.st_mode) || !readCopy(copy, bytes, old)) continue;
+        const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        qint64 written = 0;
+        const struct timespec times[2] = {old.st_atim, old.st_mtim};
+        bool back = ::fstat(fd, &now) == 0 && S_ISREG(now.st_mode) &&
+                    writeAll(fd, bytes.constData(), bytes.size(), written) && ::ftruncate(fd, written) == 0;
+        // Only the file's owner may set its time; for anyone else the journal sees another file, and keeps
+        // its records aside with a word to the user rather than lay them over this text.
+        if (back) ::futimens(fd, times);
+        back = back && ::fsync(fd) == 0;
+        if (::close(fd) == 0 && back) dropOldCopy(copy); // else the next start tries again
+    }
+}
+
 } // namespace
 
 void openStoreFile(QFile &file, const QString &path, const QString &name)
@@ -237,13 +316,17 @@ SafeFile::SafeFile(const QString &path, const QString &name)
         fd_ = -1;
         cannotCreate(name);
     }
+    // A crash during the rewrite would leave part of each text, which the next start would take for the
+    // whole: a copy kept beside the file lets it put the old one back. In a folder that takes no new file
+    // there is nowhere to keep one, and only what this run sees fail can be undone.
+    copy_ = keepOldCopy(target_, old_, now);
 }
 
 SafeFile::~SafeFile()
 {
     if (committed_ || fd_ < 0) return;
     if (temporary_.isEmpty()) {
-        restore();
+        if (restore()) dropOldCopy(copy_); // else the next start puts the copy back
     } else {
         ::close(fd_);
         ::unlink(temporary_.constData());
@@ -264,6 +347,7 @@ void SafeFile::commit()
             streamWriteError();
         committed_ = true;
         ::close(fd_);
+        dropOldCopy(copy_);
         return;
     }
     // Synced before the rename, so that after a power cut the name holds the old text or the whole new one.
@@ -279,22 +363,22 @@ void SafeFile::commit()
 }
 
 // Puts back what the rewrite in place overwrote: the old bytes up to where it came, or all of them when
-// the file was cut shorter, and the old length.
-void SafeFile::restore() noexcept
+// the file was cut shorter, and the old length. False when some of that failed.
+bool SafeFile::restore() noexcept
 {
     const qint64 end = truncated_ ? qint64(old_.size()) : qMin(written_, qint64(old_.size()));
-    for (qint64 at = 0; at < end;) {
+    qint64 at = 0;
+    while (at < end) {
         const ssize_t done = ::pwrite(fd_, old_.constData() + at, size_t(end - at), at);
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) break;
         at += done;
     }
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && st.st_size != qint64(old_.size())) {
-        [[maybe_unused]] const int cut = ::ftruncate(fd_, qint64(old_.size()));
-    }
-    ::fsync(fd_);
-    ::close(fd_);
+    bool whole = at == end && ::fstat(fd_, &st) == 0;
+    if (whole && st.st_size != qint64(old_.size())) whole = ::ftruncate(fd_, qint64(old_.size())) == 0;
+    whole = ::fsync(fd_) == 0 && whole;
+    return ::close(fd_) == 0 && whole;
 }
 
 #endif

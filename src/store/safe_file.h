@@ -5,7 +5,9 @@
 // A file is replaced by renaming a synced temporary ".dovetide-tmp-XXXXXX" from its own folder over it.
 // Where a rename would lose something (the folder takes no new file, the file has other hard links, or its
 // owner, group or mode cannot be given to a new file), it is rewritten in place instead, and its old
-// contents, kept in memory, are put back when any part of that fails. A link is written through.
+// contents, kept in memory, are put back when any part of that fails. Where the folder takes a new file,
+// they are also kept beside it as ".dovetide-old-<name>" until the rewrite is done, for the next start to
+// put back after a crash. A link is written through.
 
 #include <QByteArray>
 #include <QString>
@@ -20,8 +22,9 @@ class QFile;
 // <name>", or "<name> is not a regular file".
 void openStoreFile(QFile &file, const QString &path, const QString &name);
 
-// Removes what writes cut short by a crash left behind: files named as the temporaries are, in the store
-// folder and in the folders its links lead to. Nothing else is touched; failures are passed over.
+// Mends what writes cut short by a crash left behind, in the store folder and in the folders its links lead
+// to: a store file's kept old contents go back into it, and files named as the temporaries are removed.
+// Nothing else is touched; failures are passed over.
 void removeLeftoverTemporaries();
 
 class SafeFile {
@@ -41,11 +44,12 @@ private:
 #ifdef Q_OS_WIN
     QSaveFile file_;
 #else
-    void restore() noexcept;
+    bool restore() noexcept;
 
     QByteArray target_;    // the file itself, links followed
     QByteArray temporary_; // empty when the file is rewritten in place
     QByteArray old_;       // in place: the contents to put back
+    QByteArray copy_;      // in place: where a copy of them waits for the next start, or empty
     int fd_ = -1;
     qint64 written_ = 0;
     bool truncated_ = false;

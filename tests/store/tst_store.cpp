@@ -24,6 +24,7 @@
 #ifdef Q_OS_UNIX
 #include "fault_injection.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -99,6 +100,33 @@ QStringList temporariesIn(const QString &folder)
     return QDir(folder).entryList({".dovetide-tmp-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
 }
 
+QStringList oldCopiesIn(const QString &folder)
+{
+    return QDir(folder).entryList({".dovetide-old-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+qint64 modifiedOf(const struct stat &st)
+{
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+// Forks a child that runs step, first as user when one is given, and returns its id.
+pid_t startChild(const std::function<void()> &step, int user)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (user >= 0 && (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(user)) != 0 || ::setuid(uid_t(user)) != 0))
+            ::_exit(2);
+        try {
+            step();
+        } catch (const DiaryError &) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    return pid;
+}
+
 QStringList entriesIn(const QString &folder)
 {
     QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -149,6 +177,9 @@ private slots:
     void specialFilesAreLeftAlone();
     void leftoverTemporariesAreRemoved();
     void killedWriteLeavesOldOrNew();
+    void oldCopyIsPutBack();
+    void killedRewriteInPlaceLeavesOldOrNew_data();
+    void killedRewriteInPlaceLeavesOldOrNew();
     void sizeLimitKeepsOldFile_data();
     void sizeLimitKeepsOldFile();
     void sizeLimitDoesNotEndTheProgram();
@@ -759,6 +790,131 @@ void TestStore::killedWriteLeavesOldOrNew()
     QVERIFY2(beforeRename > 0, "no kill came between the end of the writing and the rename");
 #else
     QSKIP("needs fork and SIGKILL");
+#endif
+}
+
+void TestStore::oldCopyIsPutBack()
+{
+#ifdef Q_OS_UNIX
+    // A rewrite in place cut short: the file holds part of each text, its old contents wait beside it.
+    putFile("personal.txt", "new text, half writtenary");
+    QCOMPARE(::link("personal.txt", "other.txt"), 0);
+    putFile(".dovetide-old-personal.txt", "the old diary");
+    struct timespec old[2] = {{1700000000, 123456789}, {1700000000, 987654321}};
+    QCOMPARE(::utimensat(AT_FDCWD, ".dovetide-old-personal.txt", old, 0), 0);
+    // Through a link, beside the file it leads to.
+    QVERIFY(QDir().mkdir("elsewhere"));
+    putFile("elsewhere/real.txt", "mixed");
+    putFile("elsewhere/.dovetide-old-real.txt", "jottings");
+    QVERIFY(QFile::link("elsewhere/real.txt", "Jotter.txt"));
+    // Copies of no store file, and what is not a regular file, stay; so does a copy of a file not there.
+    putFile(".dovetide-old-notes.txt", "not ours");
+    putFile("elsewhere/.dovetide-old-Jotter.txt", "not ours");
+    putFile(".dovetide-old-business.txt", "business");
+    putFile("phrase.txt", "phrases");
+    QVERIFY(QFile::link("phrase.txt", ".dovetide-old-phrase.txt"));
+    QVERIFY(QDir().mkdir(".dovetide-old-times.txt"));
+    putFile("times.txt", "times");
+    const struct stat before = statOf("personal.txt");
+
+    removeLeftoverTemporaries();
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("the old diary"));
+    QCOMPARE(fileBytes("other.txt"), QByteArray("the old diary"));
+    const struct stat after = statOf("personal.txt");
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_nlink, nlink_t(2));
+    QCOMPARE(modifiedOf(after), qint64(1700000000) * 1000000000 + 987654321);
+    QCOMPARE(fileBytes("elsewhere/real.txt"), QByteArray("jottings"));
+    QCOMPARE(fileBytes("phrase.txt"), QByteArray("phrases"));
+    QCOMPARE(fileBytes("times.txt"), QByteArray("times"));
+    QCOMPARE(entriesIn("."), (QStringList{".dovetide-old-business.txt", ".dovetide-old-notes.txt",
+                                          ".dovetide-old-phrase.txt", ".dovetide-old-times.txt", "Jotter.txt",
+                                          "elsewhere", "other.txt", "personal.txt", "phrase.txt", "times.txt"}));
+    QCOMPARE(entriesIn("elsewhere"), (QStringList{".dovetide-old-Jotter.txt", "real.txt"}));
+#else
+    QSKIP("needs POSIX links and times");
+#endif
+}
+
+void TestStore::killedRewriteInPlaceLeavesOldOrNew_data()
+{
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("hard link") << true;
+    QTest::newRow("another owner's file") << false;
+}
+
+void TestStore::killedRewriteInPlaceLeavesOldOrNew()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, linked);
+    if (!linked && !runningAsRoot()) QSKIP("only root gives files away");
+    // A 20 MB memo rewritten in place at the end of a run, killed at random moments of the write; then the
+    // next start, run by the same user.
+    const QByteArray oldBytes = QByteArray("an old line of the diary\r\n").repeated(800000);
+    const QString newText = QStringLiteral("a new line, typed today\n").repeated(850000);
+    const QByteArray newBytes = QByteArray("a new line, typed today\r\n").repeated(850000);
+    QVERIFY(QDir().mkdir("store"));
+    putFile("store/personal.txt", oldBytes);
+    if (linked) QCOMPARE(::link("store/personal.txt", "store/other.txt"), 0);
+    QVERIFY(setOwnerAndMode("store/personal.txt", linked ? testUser() : 0, 0666));
+    QVERIFY(setOwnerAndMode("store", testUser(), 0755));
+    QVERIFY(QDir::setCurrent("store"));
+    const struct stat first = statOf("personal.txt");
+    const int user = runningAsRoot() ? kNobody : -1;
+    const auto write = [&] { writeMemoFile("personal.txt", newText); };
+    const QStringList files = linked ? QStringList{"other.txt", "personal.txt"} : QStringList{"personal.txt"};
+
+    QElapsedTimer timer;
+    timer.start();
+    int status = 0;
+    ::waitpid(startChild(write, user), &status, 0);
+    const qint64 whole = timer.nsecsElapsed() / 1000;
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(fileBytes("personal.txt") == newBytes);
+    QCOMPARE(statOf("personal.txt").st_ino, first.st_ino);
+    QCOMPARE(entriesIn("."), files);
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    int kills = 0, beforeCopy = 0, mixed = 0, copyLeft = 0, finished = 0;
+    const qint64 longest = whole * 11 / 10;
+    timer.restart();
+    while (timer.elapsed() < 40000 && (mixed < 3 || kills < 20) && kills < 400) {
+        putFile("personal.txt", oldBytes); // in place, so the file stays the same one
+        const qint64 oldModified = modifiedOf(statOf("personal.txt"));
+        const pid_t pid = startChild(write, user);
+        ::usleep(useconds_t(random.bounded(longest + 1)));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        const QByteArray where = "seed " + QByteArray::number(seed) + " kill " + QByteArray::number(kills);
+        const QByteArray stored = fileBytes("personal.txt");
+        const bool copied = oldCopiesIn(".") == QStringList{".dovetide-old-personal.txt"};
+        if (!WIFSIGNALED(status)) {
+            ++finished;
+        } else {
+            ++kills;
+            if (copied) ++copyLeft; // the kill came between keeping the copy and dropping it
+            if (stored != oldBytes && stored != newBytes) ++mixed;
+            if (!copied && stored == oldBytes) ++beforeCopy;
+        }
+        QVERIFY2(stored == oldBytes || stored == newBytes || copied, where); // else nothing could mend it
+        QCOMPARE(inChild(removeLeftoverTemporaries, user), QStringLiteral("<no error>"));
+        const QByteArray mended = fileBytes("personal.txt");
+        QVERIFY2(mended == oldBytes || mended == newBytes, where);
+        if (linked) QVERIFY2(fileBytes("other.txt") == mended, where);
+        const struct stat after = statOf("personal.txt");
+        QVERIFY2(after.st_ino == first.st_ino && after.st_nlink == first.st_nlink, where);
+        QVERIFY2(after.st_uid == first.st_uid && after.st_gid == first.st_gid && after.st_mode == first.st_mode, where);
+        // As the journal knew it; only the owner may set a file's time.
+        if (mended == oldBytes && linked) QVERIFY2(modifiedOf(after) == oldModified, where);
+        QVERIFY2(entriesIn(".") == files, where);
+    }
+    qInfo("a whole rewrite took %lld us; %d kills: %d before the copy was kept, %d with the copy left, %d of "
+          "them with a mixed file; %d writes finished first",
+          whole, kills, beforeCopy, copyLeft, mixed, finished);
+    QVERIFY2(mixed > 0, "no kill came while the file was being rewritten");
+#else
+    QSKIP("needs fork, SIGKILL and POSIX owners");
 #endif
 }
 
