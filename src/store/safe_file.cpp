@@ -335,7 +335,16 @@ SafeFile::~SafeFile()
 
 void SafeFile::write(const char *data, qsizetype size)
 {
-    if (!writeAll(fd_, data, size, written_)) streamWriteError();
+    const qint64 before = written_;
+    if (writeAll(fd_, data, size, written_)) return;
+    // A file that fits in its place is saved even when its copy took the last room: the rest is then
+    // written as where no copy can be kept.
+    const bool full = errno == ENOSPC || errno == EDQUOT;
+    if (!full || copy_.isEmpty()) streamWriteError();
+    dropOldCopy(copy_);
+    copy_.clear();
+    const qint64 done = written_ - before;
+    if (!writeAll(fd_, data + done, size - done, written_)) streamWriteError();
 }
 
 void SafeFile::commit()
