@@ -54,10 +54,7 @@ void TestWindow::init()
 {
     fx = std::make_unique<WindowFixture>(ordinaryStore());
     form = &fx->build();
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    fx->platform.clear();
+    QVERIFY(fx->showActive());
 }
 
 void TestWindow::cleanup()

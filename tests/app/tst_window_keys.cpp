@@ -53,10 +53,7 @@ void TestWindowKeys::init()
 {
     fx = std::make_unique<WindowFixture>(ordinaryStore());
     form = &fx->build();
-    form->show();
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form));
-    fx->platform.clear();
+    QVERIFY(fx->showActive());
 }
 
 void TestWindowKeys::cleanup()

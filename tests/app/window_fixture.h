@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <map>
 #include <memory>
@@ -44,6 +45,17 @@ public:
         ctx = std::make_unique<AppContext>(platform, clock, regional);
         form = std::make_unique<TMemform>(*ctx);
         return *form;
+    }
+
+    // Shows the built window and waits until it is active, then forgets what its start-up asked of the
+    // platform, so a test sees only what it caused; false if the window never became active.
+    bool showActive()
+    {
+        form->show();
+        form->activateWindow();
+        const bool active = QTest::qWaitForWindowActive(form.get());
+        platform.clear();
+        return active;
     }
 
     void write(const QString &name, const QByteArray &bytes)
