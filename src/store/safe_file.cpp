@@ -244,8 +244,10 @@ void putBackInterruptedRewrites()
         QByteArray bytes;
         struct stat old {};
         struct stat now {};
-        if (::lstat(copy.constData(), &old) != 0 || !S_ISREG(old.st_mode) || !readCopy(copy, bytes, old)) continue;
-        const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (::lstat(copy.constData(), &old) != 0 || !S_ISREG(old.st_mode)) continue;
+        const QByteArray local = QFile::encodeName(target);
+        if (::stat(local.constData(), &now) != 0 || !S_ISREG(now.st_mode) || !readCopy(copy, bytes, old)) continue;
+        const int fd = ::open(local.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // no device is ever opened
         if (fd < 0) continue;
         qint64 written = 0;
         const struct timespec times[2] = {old.st_atim, old.st_mtim};

@@ -12,10 +12,17 @@
 #include "settings/configure_page.h"
 #include "settings/typed_limit_edit.h"
 #include "store/journal.h"
+#include "store/safe_file.h"
 #include "widgets/adjustor.h"
 
 #include <QLineEdit>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -81,6 +88,7 @@ private slots:
     void firstRunWithoutStoreComesBack();
     void fileChangedSinceIsNotTakenUp();
     void recordCutByTheCrash();
+    void rewriteInPlaceCutShortIsTakenUp();
     void unreadableJournalIsKeptAside();
     void normalEndLeavesNoJournal();
     void fileChangedWhileRunningIsKeptBeside();
@@ -179,6 +187,45 @@ void TestRecovery::recordCutByTheCrash()
     QCOMPARE(control<MemoEdit>(&third, "busmemo")->memoText(), QString("Meeting\nafter\n"));
     QCOMPARE(control<MemoEdit>(&third, "jot")->memoText(), QString("jottings\nmore\nwhole"));
     QVERIFY(!messageTexts(fx)[0].contains("cut short"));
+}
+
+void TestRecovery::rewriteInPlaceCutShortIsTakenUp()
+{
+#ifdef Q_OS_UNIX
+    WindowFixture fx(ordinaryStore());
+    QCOMPARE(::link("personal.txt", "other.txt"), 0); // so it is rewritten in place
+    const QByteArray old = fx.read("personal.txt");
+    struct stat before {};
+    QCOMPARE(::stat("personal.txt", &before), 0);
+    TMemform &form = fx.build();
+    control<MemoEdit>(&form, "persmemo")->appendLine("typed before the crash");
+    fx.ctx->journal.sync();
+    // The shut-down's write killed part-way: the file holds the start of a new text over the old one.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        SafeFile file("personal.txt", "personal.txt");
+        file.write("a new text, half", 16);
+        ::_exit(0); // as a kill: nothing is put back
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(fx.read("personal.txt") != old);
+    QVERIFY(fx.read("personal.txt").startsWith("a new text, half"));
+
+    TMemform &next = restart(fx);
+    QCOMPARE(fx.read("personal.txt"), old);
+    QCOMPARE(fx.read("other.txt"), old);
+    struct stat after {};
+    QCOMPARE(::stat("personal.txt", &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(QDir().entryList({".dovetide-old-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    QCOMPARE(control<MemoEdit>(&next, "persmemo")->memoText(),
+             QString("5/3/2010\nFriday\nA good day\ntyped before the crash"));
+    QCOMPARE(messageTexts(fx), QStringList({"The diary did not end normally last time. What was typed is back in "
+                                            "the Personal memo."}));
+#else
+    QSKIP("needs fork and hard links");
+#endif
 }
 
 void TestRecovery::unreadableJournalIsKeptAside()
