@@ -38,6 +38,9 @@ void TMemform::FormDestroy()
         write(file, items.size(), [&items](const QString &name) { writeListFile(name, items); });
     };
 
+    // What was typed in the last second is on disk before the first store file is touched, so a run
+    // killed while it writes the store still has all of it back at the next start.
+    ctx_.journal.sync();
     writeList(StoreFile::Phrase);
     writeList(StoreFile::Times);
     writeMemo(StoreFile::Personal, memo->memo(StoreFile::Personal));

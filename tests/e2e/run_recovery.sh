@@ -4,6 +4,9 @@
 #   run_recovery.sh PROGRAM killed   types into Personal, Business and the Jotter, adds a phrase, steps the
 #                                    text size up twice, waits 3 s and kills the diary; the next start shows
 #                                    one box that says what is back, and after Escape the store holds it all
+#   run_recovery.sh PROGRAM exitwrite  types into a 20 MB Personal memo, presses Escape at once and kills the
+#                                    diary while its end writes the long phrase list, the first file it
+#                                    writes; the next run has all of it back
 # Exits 77 (skipped) when Xvfb, xdotool or xclip is missing. Xvfb and the program are always stopped.
 set -uo pipefail
 
@@ -106,6 +109,38 @@ killed)
     ends_with phrase.txt $'Yours sincerely\r\nA new phrase\r\n'
     [ "$(sed -n 5p conf.txt)" = 14 ] || fail "the text size was not kept: $(od -c conf.txt)"
     [ -e .dovetide-journal ] && fail "the journal outlived a normal end"
+    ;;
+exitwrite)
+    # Long files, the phrase list first of all, so the kill finds the store being written.
+    yes 'A phrase used every day, among many others' | head -n 100000 | sed 's/$/\r/' >phrase.txt
+    yes 'An old line of a long diary, kept for years' | head -n 450000 | sed 's/$/\r/' >personal.txt
+    start_program
+    focus_window
+    click 530 560 # Viewer
+    type_line Personal "typed just before the end"
+    # Escape within the second after typing, before the journal's own write; the kill comes while the
+    # end of the run writes the store, which a temporary file of the diary's own shows.
+    xdotool key Escape
+    while kill -0 "$app_pid" 2>/dev/null; do
+        compgen -G '.dovetide-tmp-*' >/dev/null && break
+    done
+    kill -KILL "$app_pid"
+    wait "$app_pid" 2>/dev/null
+    [ -e .dovetide-journal ] || fail "the run killed while writing the store left no journal"
+
+    start_program
+    focus_window
+    [ "$WIDTH" -lt 680 ] || fail "the diary opened without a word about what it took back"
+    xdotool key Return
+    focus_window
+    xdotool key Escape
+    for _ in $(seq 300); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$app_pid" || fail "the program did not end well"
+    app_pid=
+    ends_with personal.txt $'kept for years\r\n\r\ntyped just before the end'
     ;;
 *)
     echo "unknown scenario $scenario"
