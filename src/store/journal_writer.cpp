@@ -5,6 +5,7 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -82,6 +83,10 @@ void JournalWriter::run()
         batch.swap(jobs_);
         busy_ = true;
         lock.unlock();
+#ifdef Q_OS_UNIX
+        // A file-size limit must fail the journal's write, not kill the diary before it saves the store.
+        std::signal(SIGXFSZ, SIG_IGN);
+#endif
         bool written = false;
         QByteArray bytes;
         for (Job &job : batch) {

@@ -7,8 +7,13 @@
 #include "store/store_keeper.h"
 #include "store/text_files.h"
 
+#ifdef Q_OS_UNIX
+#include "fault_injection.h"
+#endif
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +83,7 @@ private slots:
     void noChangeMakesNoFile();
     void removedJournalStartsAgainOnTheNextChange();
     void resumeCutsTheDamagedEnd();
+    void sizeLimitFailsTheWriteOnly();
 
     void firstWriteOfTheDayKeepsThePreviousVersion();
     void backupsOlderThanAWeekGo();
@@ -304,6 +310,23 @@ void TestJournal::noChangeMakesNoFile()
         journal.sync();
     }
     QVERIFY(!QFile::exists(QLatin1String(kJournalName)));
+}
+
+// Past a file-size limit the journal's write fails; the signal the system sends must not end the diary.
+void TestJournal::sizeLimitFailsTheWriteOnly()
+{
+#ifdef Q_OS_UNIX
+    {
+        const FileSizeLimit limited(4096, false);
+        Journal journal;
+        journal.begin({baseFor(StoreFile::Personal)});
+        journal.recordEdit(StoreFile::Personal, 0, 0, QString(20000, QLatin1Char('p')));
+        journal.sync();
+    }
+    QVERIFY(QFileInfo(QLatin1String(kJournalName)).size() <= 4096);
+#else
+    QSKIP("needs a file size limit");
+#endif
 }
 
 void TestJournal::removedJournalStartsAgainOnTheNextChange()
