@@ -321,6 +321,8 @@ SafeFile::SafeFile(const QString &path, const QString &name)
     // A crash during the rewrite would leave part of each text, which the next start would take for the
     // whole: a copy kept beside the file lets it put the old one back. In a folder that takes no new file
     // there is nowhere to keep one, and only what this run sees fail can be undone.
+    oldTimes_[0] = now.st_atim;
+    oldTimes_[1] = now.st_mtim;
     copy_ = keepOldCopy(target_, old_, now);
 }
 
@@ -388,6 +390,8 @@ bool SafeFile::restore() noexcept
     struct stat st {};
     bool whole = at == end && ::fstat(fd_, &st) == 0;
     if (whole && st.st_size != qint64(old_.size())) whole = ::ftruncate(fd_, qint64(old_.size())) == 0;
+    // Its old time too, so the journal still knows it as the version it builds on; only the owner may.
+    if (whole) ::futimens(fd_, oldTimes_);
     whole = ::fsync(fd_) == 0 && whole;
     return ::close(fd_) == 0 && whole;
 }

@@ -14,6 +14,8 @@
 
 #ifdef Q_OS_WIN
 #include <QSaveFile>
+#else
+#include <ctime>
 #endif
 
 class QFile;
@@ -46,10 +48,11 @@ private:
 #else
     bool restore() noexcept;
 
-    QByteArray target_;    // the file itself, links followed
-    QByteArray temporary_; // empty when the file is rewritten in place
-    QByteArray old_;       // in place: the contents to put back
-    QByteArray copy_;      // in place: where a copy of them waits for the next start, or empty
+    QByteArray target_;             // the file itself, links followed
+    QByteArray temporary_;          // empty when the file is rewritten in place
+    QByteArray old_;                // in place: the contents to put back
+    QByteArray copy_;               // in place: where a copy of them waits for the next start, or empty
+    struct timespec oldTimes_[2]{}; // in place: its access and modification times, put back with them
     int fd_ = -1;
     qint64 written_ = 0;
     bool truncated_ = false;

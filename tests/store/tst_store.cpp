@@ -942,6 +942,7 @@ void TestStore::sizeLimitKeepsOldFile()
             QDir().remove("other.txt");
             putFile("personal.txt", old);
             if (linked) QCOMPARE(::link("personal.txt", "other.txt"), 0);
+            const qint64 modified = modifiedOf(statOf("personal.txt"));
             QString error;
             {
                 const FileSizeLimit limited(rlim_t(limit), true);
@@ -955,6 +956,8 @@ void TestStore::sizeLimitKeepsOldFile()
             if (bytes > limit) {
                 QVERIFY2(error == QStringLiteral("Stream write error"), where + ": " + error.toUtf8());
                 QVERIFY2(fileBytes("personal.txt") == old, where);
+                // The very version a journal of the run builds on.
+                QVERIFY2(modifiedOf(statOf("personal.txt")) == modified, where);
             } else {
                 QVERIFY2(error == QStringLiteral("<no error>"), where + ": " + error.toUtf8());
                 QVERIFY2(fileBytes("personal.txt").size() == bytes, where);
