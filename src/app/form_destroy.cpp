@@ -28,6 +28,9 @@ void TMemform::FormDestroy()
             return;
         }
         allWritten &= guard(ctx_.platform, [&] { ctx_.keeper.write(file, storeFileName(file), length, writer); });
+        // The file's new version goes into the journal before the next file is touched: a run killed in
+        // between then finds this file matching its base and takes up only what the others still lack.
+        ctx_.journal.sync();
     };
     const auto writeMemo = [&](StoreFile file, const MemoEdit *edit) {
         const QString text = edit->memoText();

@@ -40,7 +40,7 @@ public:
     void remove();
     // Hands what is gathered to the writer now; the timer does so a second after a change.
     void flush();
-    // Everything recorded so far on disk now (the shut-down's fallback, tests and benchmarks).
+    // Everything recorded so far on disk now (the shut-down, after each store file; tests and benchmarks).
     void sync();
     const QString &path() const { return path_; }
 

@@ -68,6 +68,14 @@ void changeEverything(TMemform &form, const QString &typed)
     form.findChild<TypedLimitEdit *>("Reminder")->setText(typed + " reminder");
 }
 
+#ifdef Q_OS_UNIX
+// A platform whose first error box ends the process on the spot, as a kill at that moment would.
+class KilledAtFirstError : public RecordingPlatform {
+public:
+    void errorBox(const QString &, const QString &) override { ::_exit(0); }
+};
+#endif
+
 bool journalExists()
 {
     return QFile::exists(QLatin1String(kJournalName));
@@ -89,6 +97,7 @@ private slots:
     void fileChangedSinceIsNotTakenUp();
     void recordCutByTheCrash();
     void rewriteInPlaceCutShortIsTakenUp();
+    void shutDownKilledBetweenTwoFilesIsTakenUp();
     void unreadableJournalIsKeptAside();
     void normalEndLeavesNoJournal();
     void fileChangedWhileRunningIsKeptBeside();
@@ -225,6 +234,44 @@ void TestRecovery::rewriteInPlaceCutShortIsTakenUp()
                                             "the Personal memo."}));
 #else
     QSKIP("needs fork and hard links");
+#endif
+}
+
+void TestRecovery::shutDownKilledBetweenTwoFilesIsTakenUp()
+{
+#ifdef Q_OS_UNIX
+    WindowFixture fx(ordinaryStore());
+    // The run in a child of its own, killed when its shut-down has written personal.txt and fails on
+    // business.txt, the next file: the journal is left as that moment found it.
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        KilledAtFirstError platform;
+        AppContext ctx(platform, fx.clock, fx.regional);
+        TMemform form(ctx);
+        control<MemoEdit>(&form, "persmemo")->appendLine("written");
+        control<MemoEdit>(&form, "busmemo")->appendLine("still to write");
+        control<MemoEdit>(&form, "jot")->appendLine("still to write");
+        if (!QDir().rename("business.txt", "aside") || !QDir().mkdir("business.txt")) ::_exit(2);
+        form.FormDestroy();
+        ::_exit(1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(pid, &status, 0), pid);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(fx.read("personal.txt"), QByteArray("5/3/2010\r\nFriday\r\nA good day\r\nwritten"));
+    QCOMPARE(fx.read("Jotter.txt"), ordinaryStore().at("Jotter.txt"));
+    QVERIFY(QDir().rmdir("business.txt"));
+    QVERIFY(QDir().rename("aside", "business.txt"));
+
+    TMemform &next = restart(fx);
+    QCOMPARE(messageTexts(fx), QStringList({"The diary did not end normally last time. What was typed is back in "
+                                            "the Jotter and the Business memo."}));
+    QVERIFY(keptJournals().isEmpty());
+    QCOMPARE(control<MemoEdit>(&next, "persmemo")->memoText(), QString("5/3/2010\nFriday\nA good day\nwritten"));
+    QCOMPARE(control<MemoEdit>(&next, "busmemo")->memoText(), QString("Meeting\nstill to write\n"));
+    QCOMPARE(control<MemoEdit>(&next, "jot")->memoText(), QString("jottings\nmore\nstill to write"));
+#else
+    QSKIP("needs fork");
 #endif
 }
 
