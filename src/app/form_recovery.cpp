@@ -6,6 +6,7 @@
 #include "app/window_settings.h"
 #include "base/app_title.h"
 #include "base/diary_error.h"
+#include "base/listed.h"
 #include "context/app_context.h"
 #include "memo/memo_edit.h"
 #include "memo/top_bar.h"
@@ -15,17 +16,6 @@
 #include "store/text_files.h"
 
 #include <QFile>
-
-namespace {
-
-// "a", "a and b", "a, b and c"
-QString listed(const QStringList &names)
-{
-    if (names.size() < 2) return names.join(QString());
-    return names.first(names.size() - 1).join(QLatin1String(", ")) + QLatin1String(" and ") + names.last();
-}
-
-} // namespace
 
 bool TMemform::isList(StoreFile file)
 {

@@ -1,11 +1,28 @@
 #include "store/store_keeper.h"
 
 #include "base/diary_error.h"
+#include "base/listed.h"
 #include "store/daily_backup.h"
 #include "store/text_files.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+
+QStringList StoreKeeper::takeNotices()
+{
+    QStringList notices = std::exchange(notices_, {});
+    for (const auto &[reason, names] : std::exchange(missedBackups_, {})) {
+        const QString text = names.size() == 1
+                                 ? QStringLiteral("The day's backup of %1 could not be kept in %2 (%3); %1 was "
+                                                  "written all the same.")
+                                 : QStringLiteral("The day's backups of %1 could not be kept in %2 (%3); the files "
+                                                  "were written all the same.");
+        notices.append(text.arg(listed(names), QLatin1String(kBackupFolder), reason));
+    }
+    return notices;
+}
 
 QString datedName(const QString &name, const QString &what, const QDateTime &when)
 {
@@ -47,9 +64,12 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
     try {
         keepDailyBackup(path, name, now_().date());
     } catch (const DiaryError &e) {
-        notices_.append(QStringLiteral("The day's backup of %1 could not be kept in %2 (%3); %1 was written all "
-                                       "the same.")
-                            .arg(name, QLatin1String(kBackupFolder), e.message()));
+        const auto same = std::find_if(missedBackups_.begin(), missedBackups_.end(),
+                                       [&e](const auto &missed) { return missed.first == e.message(); });
+        if (same == missedBackups_.end())
+            missedBackups_.append({e.message(), {name}});
+        else
+            same->second.append(name);
     }
     writeFile(name);
     ledger_.markWritten(file);

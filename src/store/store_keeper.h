@@ -29,7 +29,7 @@ public:
 
     void addNotice(const QString &notice) { notices_.append(notice); }
     // The notices gathered since the last call, each a sentence.
-    QStringList takeNotices() { return std::exchange(notices_, {}); }
+    QStringList takeNotices();
 
 private:
     StoreLedger &ledger_;
@@ -37,6 +37,9 @@ private:
     std::function<QDateTime()> now_;
     std::array<bool, storeFileCount> writtenByDiary_{};
     QStringList notices_;
+    // Backups that could not be kept, the names of the files grouped by the reason: told once, not
+    // once for every file of a folder where the backup folder cannot be made.
+    QList<std::pair<QString, QStringList>> missedBackups_;
 };
 
 // The name beside a store file for another version of it: "personal (changed outside 2026-12-21

@@ -407,13 +407,30 @@ void TestJournal::backupThatCannotBeMadeDoesNotStopTheWrite()
     ledger.markRead(StoreFile::Times);
     Journal journal;
     StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
-    QVERIFY(
-        keeper.write(StoreFile::Times, "times.txt", 1, [](const QString &name) { writeListFile(name, {"07.00"}); }));
+    const auto writeTimes = [&] {
+        return keeper.write(StoreFile::Times, "times.txt", 1,
+                            [](const QString &name) { writeListFile(name, {"07.00"}); });
+    };
+    QVERIFY(writeTimes());
     QCOMPARE(fileBytes("times.txt"), QByteArray("07.00\r\n"));
-    const QStringList notices = keeper.takeNotices();
-    QCOMPARE(notices.size(), 1);
-    QVERIFY2(notices[0].startsWith("The day's backup of times.txt could not be kept in .dovetide-backup"),
-             qPrintable(notices[0]));
+    const QString reason =
+        " could not be kept in .dovetide-backup (cannot make the folder .dovetide-backup/2026-12-21)";
+    QCOMPARE(keeper.takeNotices(),
+             QStringList({"The day's backup of times.txt" + reason + "; times.txt was written all the same."}));
+    // Every file of the shut-down meets the same folder: one notice names them all.
+    putFile("personal.txt", "old");
+    putFile("business.txt", "old");
+    ledger.markRead(StoreFile::Personal);
+    ledger.markRead(StoreFile::Business);
+    const auto writeMemo = [&](StoreFile file, const QString &name) {
+        return keeper.write(file, name, 3, [](const QString &name) { writeMemoFile(name, "new"); });
+    };
+    QVERIFY(writeTimes());
+    QVERIFY(writeMemo(StoreFile::Personal, "personal.txt"));
+    QVERIFY(writeMemo(StoreFile::Business, "business.txt"));
+    QCOMPARE(keeper.takeNotices(), QStringList({"The day's backups of times.txt, personal.txt and business.txt" +
+                                                reason + "; the files were written all the same."}));
+    QVERIFY(keeper.takeNotices().isEmpty());
 }
 
 void TestJournal::outsideVersionIsKeptBeside()
