@@ -37,6 +37,17 @@ start_program() {
     app_pid=$!
 }
 
+# Kills the diary (the argument says when, for the message), checks it left its journal, and starts it
+# again, which must open with a box saying what it took back.
+kill_and_restart() {
+    kill -KILL "$app_pid"
+    wait "$app_pid" 2>/dev/null
+    [ -e .dovetide-journal ] || fail "the run killed $1 left no journal"
+    start_program
+    focus_window
+    [ "$WIDTH" -lt 680 ] || fail "the diary opened without a word about what it took back"
+}
+
 # A click at a point of the client area, as the layout places the controls.
 click() {
     xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
@@ -85,13 +96,7 @@ killed)
     click 170 141 # the text size's small step up, twice
     click 170 141
     sleep 3
-    kill -KILL "$app_pid"
-    wait "$app_pid" 2>/dev/null
-    [ -e .dovetide-journal ] || fail "the killed run left no journal"
-
-    start_program
-    focus_window
-    [ "$WIDTH" -lt 680 ] || fail "the diary opened without a word about what it took back"
+    kill_and_restart "after typing"
     # The box's text is selectable: a click into it, select all, copy.
     xdotool mousemove --sync $((X + 100)) $((Y + 20)) click 1 key ctrl+a ctrl+c
     sleep 0.3
@@ -124,13 +129,7 @@ exitwrite)
     while kill -0 "$app_pid" 2>/dev/null; do
         compgen -G '.dovetide-tmp-*' >/dev/null && break
     done
-    kill -KILL "$app_pid"
-    wait "$app_pid" 2>/dev/null
-    [ -e .dovetide-journal ] || fail "the run killed while writing the store left no journal"
-
-    start_program
-    focus_window
-    [ "$WIDTH" -lt 680 ] || fail "the diary opened without a word about what it took back"
+    kill_and_restart "while writing the store"
     xdotool key Return
     focus_window
     xdotool key Escape
