@@ -9,7 +9,7 @@ KeyDecision act(KeyDecision::Action action, QChar letter = {})
 
 } // namespace
 
-KeyDecision decideKey(const KeyFacts &key, FocusKind focus, QStringView buttonLetters)
+KeyDecision decideKey(const KeyFacts &key, FocusKind focus, const std::function<bool(QChar)> &marksButton)
 {
     // A pop-up takes its own keys, as a menu or an open list does on every platform; Escape closes it.
     if (key.inPopup) return {};
@@ -17,12 +17,12 @@ KeyDecision decideKey(const KeyFacts &key, FocusKind focus, QStringView buttonLe
     const QChar typed = key.text.size() == 1 ? key.text.front() : QChar();
     if (!typed.isPrint()) return {};
     const QChar letter = typed.toLower();
-    const bool marked = buttonLetters.contains(letter);
     const Qt::KeyboardModifiers held = key.modifiers & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
     // Alt with a character is a menu key, never typing: it works a button or is refused. Ctrl+Alt is
     // left alone, since AltGr arrives as that on some platforms and types characters.
-    if (held == Qt::AltModifier) return marked ? act(KeyDecision::PressButton, letter) : act(KeyDecision::Refuse);
-    if (held == Qt::NoModifier && focus == FocusKind::TakesNoCharacters && typed.isLetter() && marked)
+    if (held == Qt::AltModifier)
+        return marksButton(letter) ? act(KeyDecision::PressButton, letter) : act(KeyDecision::Refuse);
+    if (held == Qt::NoModifier && focus == FocusKind::TakesNoCharacters && typed.isLetter() && marksButton(letter))
         return act(KeyDecision::PressButton, letter);
     return {};
 }

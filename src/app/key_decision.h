@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the control with the keyboard focus does with typed characters.
 enum class FocusKind { TakesCharacters, TakesNoCharacters };
 
@@ -28,5 +30,6 @@ struct KeyDecision {
     friend bool operator==(const KeyDecision &, const KeyDecision &) = default;
 };
 
-// buttonLetters: the marked letters, in lower case, of the speed buttons on show.
-KeyDecision decideKey(const KeyFacts &key, FocusKind focus, QStringView buttonLetters);
+// marksButton: whether a speed button on show is marked with the letter (lower case). It is asked only
+// when the answer matters, so plain typing into a memo never looks the buttons up.
+KeyDecision decideKey(const KeyFacts &key, FocusKind focus, const std::function<bool(QChar)> &marksButton);

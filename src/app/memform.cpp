@@ -284,22 +284,11 @@ void TMemform::closeEvent(QCloseEvent *event)
     emit endRequested();
 }
 
-QString TMemform::buttonLetters() const
+SpeedButton *TMemform::buttonMarked(QChar letter) const
 {
-    QString letters;
-    for (const SpeedButton *button : findChildren<SpeedButton *>())
-        if (button->isVisible() && button->isEnabled() && !button->mnemonic().isNull()) letters += button->mnemonic();
-    return letters;
-}
-
-void TMemform::pressSpeedButton(QChar letter)
-{
-    for (SpeedButton *button : findChildren<SpeedButton *>()) {
-        if (button->isVisible() && button->isEnabled() && button->mnemonic() == letter) {
-            button->click();
-            return;
-        }
-    }
+    for (SpeedButton *button : findChildren<SpeedButton *>())
+        if (button->isVisible() && button->isEnabled() && button->mnemonic() == letter) return button;
+    return nullptr;
 }
 
 bool TMemform::eventFilter(QObject *watched, QEvent *event)
@@ -311,7 +300,8 @@ bool TMemform::eventFilter(QObject *watched, QEvent *event)
     const KeyFacts facts{key->key(), key->modifiers(), key->text(), widget->window()->windowType() == Qt::Popup};
     const FocusKind focus =
         takesCharacters(QApplication::focusWidget()) ? FocusKind::TakesCharacters : FocusKind::TakesNoCharacters;
-    const KeyDecision decision = decideKey(facts, focus, buttonLetters());
+    const KeyDecision decision =
+        decideKey(facts, focus, [this](QChar letter) { return buttonMarked(letter) != nullptr; });
     switch (decision.action) {
     case KeyDecision::PassOn:
         return FoldForm::eventFilter(watched, event);
@@ -319,7 +309,7 @@ bool TMemform::eventFilter(QObject *watched, QEvent *event)
         guard(ctx_.platform, [this] { exiterClick(); });
         break;
     case KeyDecision::PressButton:
-        pressSpeedButton(decision.letter);
+        buttonMarked(decision.letter)->click();
         break;
     case KeyDecision::Refuse:
         ctx_.platform.beep();

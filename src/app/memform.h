@@ -16,6 +16,7 @@ class AppContext;
 class CalendarView;
 class MemoEdit;
 class MemoView;
+class SpeedButton;
 struct JournalBase;
 struct JournalSegment;
 enum class StoreFile;
@@ -59,8 +60,7 @@ private:
     void focusView(); // to the page's memo, or the first control that takes the focus
     void setClockInterval(int milliseconds);
     void writeClockCaption();
-    QString buttonLetters() const; // of the speed buttons on show
-    void pressSpeedButton(QChar letter);
+    SpeedButton *buttonMarked(QChar letter) const; // the one on show and enabled; none if no such
     void applyTextSize(int points);
     void readyHiddenPages();
 

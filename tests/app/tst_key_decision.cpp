@@ -71,8 +71,9 @@ void TestKeyDecision::decides()
     QFETCH(KeyDecision::Action, action);
     QFETCH(QString, letter);
 
-    const KeyDecision decision = decideKey(
-        {key, modifiers, text, inPopup}, typing ? FocusKind::TakesCharacters : FocusKind::TakesNoCharacters, u"xgevtc");
+    const KeyDecision decision =
+        decideKey({key, modifiers, text, inPopup}, typing ? FocusKind::TakesCharacters : FocusKind::TakesNoCharacters,
+                  [](QChar letter) { return QStringView(u"xgevtc").contains(letter); });
 
     QCOMPARE(decision.action, action);
     QCOMPARE(QString(decision.letter.isNull() ? QString() : QString(decision.letter)), letter);
