@@ -17,6 +17,7 @@ GradLabel::GradLabel(QWidget *parent) : QWidget(parent)
 void GradLabel::setCaption(const QString &caption, bool alert)
 {
     caption_ = caption;
+    letters_.reset();
     alert_ = alert;
     announced_ = false;
     setAccessibleName(caption);
@@ -64,19 +65,31 @@ QSizeF GradLabel::areaOnShow() const
     return QSizeF(shown.width(), shown.bottom() + 1);
 }
 
+// Fitting the caption lays it out at size after size, so the outline is kept until the caption, the
+// font or the part on show changes.
+const QPainterPath &GradLabel::letters()
+{
+    const QSizeF area = areaOnShow();
+    if (letters_ && lettersArea_ == area && lettersFont_ == font()) return *letters_;
+    const CaptionSetting set = fitCaption(caption_, font(), area);
+    const QFontMetricsF metrics(set.font);
+    QPainterPath path;
+    for (qsizetype i = 0; i < set.lines.size(); ++i)
+        path.addText(QPointF(0, metrics.ascent() + i * metrics.lineSpacing()), set.font, set.lines[i]);
+    letters_ = std::move(path);
+    lettersArea_ = area;
+    lettersFont_ = font();
+    return *letters_;
+}
+
 void GradLabel::paintEvent(QPaintEvent *)
 {
-    const CaptionSetting set = fitCaption(caption_, font(), areaOnShow());
-    const QFontMetricsF metrics(set.font);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath letters;
-    for (qsizetype i = 0; i < set.lines.size(); ++i)
-        letters.addText(QPointF(0, metrics.ascent() + i * metrics.lineSpacing()), set.font, set.lines[i]);
     const QBrush fill = texture_.isNull() ? QBrush(QColor(218, 165, 32)) : QBrush(texture_);
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(fill);
-    painter.drawPath(letters);
+    painter.drawPath(letters());
 }
 
 void GradLabel::mousePressEvent(QMouseEvent *event)

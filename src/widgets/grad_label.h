@@ -4,8 +4,12 @@
 // on show is set smaller, on up to two lines (caption_fit.h). Raises clicked() on a left click.
 // A caption set as an alert is a message for the user: screen readers are told of it as one.
 
+#include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QWidget>
+
+#include <optional>
 
 class GradLabel : public QWidget {
     Q_OBJECT
@@ -30,9 +34,13 @@ protected:
 private:
     void announceWhenSeen();
     QSizeF areaOnShow() const;
+    const QPainterPath &letters();
 
     QString caption_;
     QImage texture_;
+    std::optional<QPainterPath> letters_; // the caption's outline as last fitted
+    QSizeF lettersArea_;
+    QFont lettersFont_;
     bool pressed_ = false;
     bool alert_ = false;
     bool announced_ = false;
