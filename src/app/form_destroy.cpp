@@ -55,9 +55,7 @@ void TMemform::FormDestroy()
 
     writeMemo(StoreFile::Jotter, memo->memo(StoreFile::Jotter));
 
-    if (allWritten)
-        ctx_.journal.remove();
-    else
-        ctx_.journal.sync();
+    // After a failure the journal stays: each write above has synced it already.
+    if (allWritten) ctx_.journal.remove();
     ctx_.tellStoreNotices();
 }

@@ -51,13 +51,15 @@ void TMemform::rememberUnreadTexts()
 
 bool TMemform::keepUnsaved(StoreFile file)
 {
-    const std::optional<QString> &before = unreadTexts_[std::size_t(file)];
+    std::optional<QString> &before = unreadTexts_[std::size_t(file)];
     const QString text = storeText(file);
     if (!before || text == *before) return true;
     return guard(ctx_.platform, [&] {
         const QString name = storeFileName(file);
         const QString kept = datedName(name, QStringLiteral("not saved"), ctx_.clock.now());
         writeMemoFile(kept, text);
+        // A later shut-down (a log-off's, then the exit's) keeps only what changed after this.
+        before = text;
         QString what = shownName(file, ShownAs::Page);
         what[0] = what[0].toUpper();
         ctx_.keeper.addNotice(QStringLiteral("%1 changed in this run, but %2 was not loaded, so it was left as it "

@@ -84,7 +84,7 @@ private:
     CalendarView *facade;
     MemoView *Mountpanel;
     QTimer *captionTimer_; // "clock", which ticks the caption's time; the time itself is ctx_.clock
-    std::array<std::optional<QString>, 6> unreadTexts_; // as they stood when the start-up ended
+    std::array<std::optional<QString>, 6> unreadTexts_; // as they stood when the start-up ended, or were last kept
     DayNames daynames_;
     QString datestamp_;
     QString savedCaption_;

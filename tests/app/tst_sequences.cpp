@@ -224,6 +224,12 @@ void TestSequences::typedOnPagesNotLoadedIsKept()
     else
         QCOMPARE(fx.read("Jotter.txt"), QByteArray(typed ? "\r\njotted\r\n" : "\r\n")); // missing: created as ever
     if (jotter == "folder" && typed) QCOMPARE(fx.read(kept[3]), QByteArray("\r\njotted\r\n"));
+
+    // A second shut-down (the exit after a log-off's) keeps no copy of what is kept already.
+    const qsizetype told = fx.platform.messages.size();
+    form.FormDestroy();
+    QCOMPARE(QDir().entryList({"* (not saved *"}, QDir::Files), rescued);
+    QCOMPARE(fx.platform.messages.size(), told);
 }
 
 void TestSequences::badSettingsLineKeepsTheLinesAfterIt()
