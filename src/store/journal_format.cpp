@@ -9,7 +9,6 @@ namespace {
 
 constexpr char kHeader[] = "DTJRNL1\n";
 constexpr qsizetype kHeaderSize = sizeof kHeader - 1;
-constexpr int kFileCount = 6;
 
 constexpr std::array<quint32, 256> kCrcTable = [] {
     std::array<quint32, 256> table{};
@@ -112,7 +111,7 @@ std::optional<JournalRecord> readBody(QByteArrayView body)
     BodyReader in(body);
     const char kind = char(in.take<quint8>());
     const quint8 fileIndex = in.take<quint8>();
-    if (fileIndex >= kFileCount) return std::nullopt;
+    if (fileIndex >= storeFileCount) return std::nullopt;
     const auto file = StoreFile(fileIndex);
     JournalRecord record;
     if (kind == 'B') {

@@ -42,10 +42,9 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
     const QString path = storePath(name);
     const FileIdentity onDisk = identityOf(path);
     const std::optional<FileIdentity> known = ledger_.knownVersion(file);
-    const auto i = std::size_t(file);
     // Only a plain file is another version; whatever else stands there makes the write fail anyway.
     if (known && onDisk.exists && onDisk != *known && QFileInfo(path).isFile()) {
-        if (writtenByDiary_[i] && !journal_.changedSinceStored(file)) {
+        if (ledger_.wasWritten(file) && !journal_.changedSinceStored(file)) {
             notices_.append(QStringLiteral("%1 was changed outside the diary after the diary wrote it, and the "
                                            "diary's text did not change since: the file keeps that version.")
                                 .arg(name));
@@ -73,7 +72,6 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
     }
     writeFile(name);
     ledger_.markWritten(file);
-    writtenByDiary_[i] = true;
     journal_.stored({file, true, *ledger_.knownVersion(file), length});
     return true;
 }

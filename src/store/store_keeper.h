@@ -35,7 +35,6 @@ private:
     StoreLedger &ledger_;
     Journal &journal_;
     std::function<QDateTime()> now_;
-    std::array<bool, storeFileCount> writtenByDiary_{};
     QStringList notices_;
     // Backups that could not be kept, the names of the files grouped by the reason: told once, not
     // once for every file of a folder where the backup folder cannot be made.

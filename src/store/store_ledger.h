@@ -59,6 +59,7 @@ public:
     bool wasRead(StoreFile file) const;
     // The diary wrote the file, which now holds the version on disk.
     void markWritten(StoreFile file);
+    bool wasWritten(StoreFile file) const { return written_[std::size_t(file)]; }
     // True when the shut-down may write the file: it was read in full or written by the diary, or no
     // such file exists now.
     bool mayWrite(StoreFile file) const;
