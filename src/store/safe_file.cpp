@@ -30,6 +30,11 @@ const QString kOldCopyPrefix = QStringLiteral(".dovetide-old-");
     throw DiaryError(message);
 }
 
+[[noreturn]] void cannotOpen(const QString &name)
+{
+    fail(QStringLiteral("Cannot open file %1").arg(name));
+}
+
 [[noreturn]] void cannotCreate(const QString &name)
 {
     fail(QStringLiteral("Cannot create file %1").arg(name));
@@ -68,29 +73,28 @@ QString oldCopyOf(const QString &target)
 }
 
 #ifndef Q_OS_WIN
-void putBackInterruptedRewrites();
+void putBackInterruptedRewrites(const QStringList &targets);
 #endif
 
 } // namespace
 
 void removeLeftoverTemporaries()
 {
+    QStringList targets; // each store file itself, links followed
+    for (const StoreFileNames &names : storeFileNames)
+        targets << followLink(storePath(QString::fromLatin1(names.stored)));
 #ifndef Q_OS_WIN
-    putBackInterruptedRewrites();
+    putBackInterruptedRewrites(targets);
 #endif
     QSet<QString> folders{QStringLiteral(".")};
-    for (const StoreFileNames &names : storeFileNames) {
-        const QString name = storePath(QString::fromLatin1(names.stored));
-        if (QFileInfo(name).isSymLink()) folders.insert(QFileInfo(followLink(name)).path());
-    }
+    for (const QString &target : targets)
+        folders.insert(QFileInfo(target).path());
     for (const QString &folder : folders) {
         const QDir dir(folder);
         const QStringList entries =
             dir.entryList({kTemporaryPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-        for (const QString &entry : entries) {
-            const QFileInfo info(dir.filePath(entry));
-            if (isTemporaryName(entry) && info.isFile() && !info.isSymLink()) QFile::remove(info.filePath());
-        }
+        for (const QString &entry : entries)
+            if (isTemporaryName(entry)) QFile::remove(dir.filePath(entry));
     }
 }
 
@@ -99,10 +103,10 @@ void removeLeftoverTemporaries()
 void openStoreFile(QFile &file, const QString &path, const QString &name)
 {
     const QFileInfo info(path);
-    if (!info.exists() || info.isDir()) fail(QStringLiteral("Cannot open file %1").arg(name));
+    if (!info.exists() || info.isDir()) cannotOpen(name);
     if (!info.isFile()) notRegular(name);
     file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Cannot open file %1").arg(name));
+    if (!file.open(QIODevice::ReadOnly)) cannotOpen(name);
 }
 
 SafeFile::SafeFile(const QString &path, const QString &name) : file_(path)
@@ -236,10 +240,9 @@ bool readCopy(const QByteArray &copy, QByteArray &bytes, struct stat &st)
 // file may hold part of each text. The old text goes back into the same file, so its owner, links and
 // inode stay, with its old time, so that it is again the file the journal of that run was based on and
 // the run's typing is taken back from there (which tells the user; nothing more needs saying here).
-void putBackInterruptedRewrites()
+void putBackInterruptedRewrites(const QStringList &targets)
 {
-    for (const StoreFileNames &names : storeFileNames) {
-        const QString target = followLink(storePath(QString::fromLatin1(names.stored)));
+    for (const QString &target : targets) {
         const QByteArray copy = QFile::encodeName(oldCopyOf(target));
         QByteArray bytes;
         struct stat old {};
@@ -267,18 +270,17 @@ void openStoreFile(QFile &file, const QString &path, const QString &name)
 {
     const QByteArray local = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(local.constData(), &st) != 0 || S_ISDIR(st.st_mode))
-        fail(QStringLiteral("Cannot open file %1").arg(name));
+    if (::stat(local.constData(), &st) != 0 || S_ISDIR(st.st_mode)) cannotOpen(name);
     if (!S_ISREG(st.st_mode)) notRegular(name); // a FIFO would block the start, a device is no diary
     const int fd = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) fail(QStringLiteral("Cannot open file %1").arg(name));
+    if (fd < 0) cannotOpen(name);
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // changed since the look
         ::close(fd);
         notRegular(name);
     }
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        fail(QStringLiteral("Cannot open file %1").arg(name));
+        cannotOpen(name);
     }
 }
 
