@@ -181,10 +181,8 @@ QRect DayCalendar::partRect(Part part) const
 
 QRect DayCalendar::dayRect(const QDate &date) const
 {
-    for (int row = 0; row < DayCalendarModel::Rows; ++row)
-        for (int column = 0; column < DayCalendarModel::Columns; ++column)
-            if (model_.dateAt(row, column) == date && !date.isNull()) return cellRect(row, column);
-    return {};
+    const int cell = model_.cellOf(date);
+    return cell < 0 ? QRect() : cellRect(cell / DayCalendarModel::Columns, cell % DayCalendarModel::Columns);
 }
 
 DayCalendar::Hit DayCalendar::hitAt(const QPoint &pos) const

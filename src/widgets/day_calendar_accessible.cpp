@@ -33,10 +33,8 @@ QString arrowName(Part arrow)
 
 int selectedDayIndex(const DayCalendarModel &model)
 {
-    for (int i = 0; i < dayCount; ++i)
-        if (model.dateAt(i / DayCalendarModel::Columns, i % DayCalendarModel::Columns) == model.date())
-            return firstDay + i;
-    return -1;
+    const int cell = model.cellOf(model.date());
+    return cell < 0 ? -1 : firstDay + cell;
 }
 
 // The title, an arrow or a day: parts of the calendar without an object of their own.

@@ -53,6 +53,13 @@ QDate DayCalendarModel::dateAt(int row, int column) const
     return checked(gridStart().addDays(row * Columns + column));
 }
 
+int DayCalendarModel::cellOf(const QDate &date) const
+{
+    if (!inRange(date)) return -1;
+    const qint64 cell = gridStart().daysTo(date);
+    return cell >= 0 && cell < Rows * Columns ? int(cell) : -1;
+}
+
 bool DayCalendarModel::isShownMonth(const QDate &date) const
 {
     return date.year() == date_.year() && date.month() == date_.month();

@@ -27,6 +27,8 @@ public:
 
     // Row by row from the top left; a null date where the grid runs outside the range.
     QDate dateAt(int row, int column) const;
+    // The date's cell, counted row by row from 0 at the top left; -1 where it is not on show.
+    int cellOf(const QDate &date) const;
     bool isShownMonth(const QDate &date) const;
 
     // Each move gives a null date where it would leave the range.

@@ -128,7 +128,11 @@ void TestDayCalendar::gridFromSunday()
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(QDate, expected);
-    QCOMPARE(DayCalendarModel(month).dateAt(row, column), expected);
+    const DayCalendarModel model(month);
+    QCOMPARE(model.dateAt(row, column), expected);
+    // And back from the date to its cell; a day two months on is never on show.
+    QCOMPARE(model.cellOf(expected), expected.isNull() ? -1 : row * DayCalendarModel::Columns + column);
+    QCOMPARE(model.cellOf(month.addMonths(2)), -1);
 }
 
 void TestDayCalendar::moves_data()
