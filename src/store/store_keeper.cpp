@@ -60,17 +60,22 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
                                        "\"%2\", and %1 holds the diary's text.")
                             .arg(name, kept));
     }
+    QString missedBackup;
     try {
         keepDailyBackup(path, name, now_().date());
     } catch (const DiaryError &e) {
+        missedBackup = e.message();
+    }
+    writeFile(name);
+    // Told only for a file that was written: one that failed has its old version still on disk.
+    if (!missedBackup.isEmpty()) {
         const auto same = std::find_if(missedBackups_.begin(), missedBackups_.end(),
-                                       [&e](const auto &missed) { return missed.first == e.message(); });
+                                       [&](const auto &missed) { return missed.first == missedBackup; });
         if (same == missedBackups_.end())
-            missedBackups_.append({e.message(), {name}});
+            missedBackups_.append({missedBackup, {name}});
         else
             same->second.append(name);
     }
-    writeFile(name);
     ledger_.markWritten(file);
     journal_.stored({file, true, *ledger_.knownVersion(file), length});
     return true;

@@ -428,6 +428,11 @@ void TestJournal::backupThatCannotBeMadeDoesNotStopTheWrite()
     QVERIFY(writeTimes());
     QVERIFY(writeMemo(StoreFile::Personal, "personal.txt"));
     QVERIFY(writeMemo(StoreFile::Business, "business.txt"));
+    // A file whose own write failed was not "written all the same".
+    putFile("Jotter.txt", "old");
+    ledger.markRead(StoreFile::Jotter);
+    QVERIFY_THROWS_EXCEPTION(DiaryError, keeper.write(StoreFile::Jotter, "Jotter.txt", 3,
+                                                      [](const QString &) { throw DiaryError("Stream write error"); }));
     QCOMPARE(keeper.takeNotices(), QStringList({"The day's backups of times.txt, personal.txt and business.txt" +
                                                 reason + "; the files were written all the same."}));
     QVERIFY(keeper.takeNotices().isEmpty());
