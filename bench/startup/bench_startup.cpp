@@ -91,6 +91,9 @@ std::optional<Child> startIn(const char *program, const fs::path &dir,
 // it times (see diary_first_paint.cpp); nullopt if it never got there.
 std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, const char *dayClick = nullptr)
 {
+    // The run before ended at its first paint, leaving its lock behind, where a run that ends normally
+    // leaves none.
+    fs::remove(dir / ".dovetide.lock");
     const auto start = std::chrono::steady_clock::now();
     const std::optional<Child> child =
         startIn(program, dir, {{"DOVETIDE_BENCH_FIRST_PAINT", "1"}, {"DOVETIDE_BENCH_DAY_CLICK", dayClick}});
@@ -233,11 +236,24 @@ const Stores &stores()
     return s;
 }
 
-// Runs two programs in turn, swapping who goes first each time, and reports the medians and their ratios.
+// Every run's ratio, in the order of the runs, for the benchmark's label.
+std::string ratiosLabel(const std::vector<double> &ratios)
+{
+    std::string label = "ratios";
+    for (const double ratio : ratios) {
+        char text[16];
+        std::snprintf(text, sizeof text, " %.2f", ratio);
+        label += text;
+    }
+    return label;
+}
+
+// Runs two programs in turn, swapping who goes first each time, and reports the medians and their ratios,
+// with each pair's time ratio in the label and the worst of them beside the median's.
 void sideBySide(benchmark::State &state, const char *name, const char *program, const fs::path &dir,
                 const char *baseName, const char *baseProgram, const fs::path &baseDir, const char *dayClick = nullptr)
 {
-    std::vector<double> ms, baseMs, mib, baseMib;
+    std::vector<double> ms, baseMs, mib, baseMib, ratios;
     for (auto _ : state) {
         std::optional<Run> run, base;
         if (ms.size() % 2) {
@@ -256,10 +272,13 @@ void sideBySide(benchmark::State &state, const char *name, const char *program, 
         baseMs.push_back(base->milliseconds);
         mib.push_back(run->peakMiB);
         baseMib.push_back(base->peakMiB);
+        ratios.push_back(run->milliseconds / base->milliseconds);
     }
+    state.SetLabel(ratiosLabel(ratios));
     state.counters[std::string(name) + "_ms"] = median(ms);
     state.counters[std::string(baseName) + "_ms"] = median(baseMs);
     state.counters["time_ratio"] = median(ms) / median(baseMs);
+    state.counters["worst_run_ratio"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters[std::string(name) + "_MiB"] = median(mib);
     state.counters[std::string(baseName) + "_MiB"] = median(baseMib);
     state.counters["memory_ratio"] = median(mib) / median(baseMib);
@@ -284,7 +303,8 @@ void BM_DiaryVsBareWindow(benchmark::State &state)
 BENCHMARK(BM_DiaryVsBareWindow)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The yardstick of the start-up goal: a bare window that draws one line of text, as every window with
-// text pays for the fonts. Goals: time and memory ratio at most 1.3.
+// text pays for the fonts. Goals: time ratio at most 1.3 in every run (worst_run_ratio), memory ratio at
+// most 1.3.
 void BM_DiaryVsBareTextWindow(benchmark::State &state)
 {
     sideBySide(state, "diary", diary(), stores().empty, "bare_text", DT_BARE_TEXT_WINDOW, stores().empty);
