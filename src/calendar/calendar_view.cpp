@@ -14,6 +14,7 @@
 #include "widgets/fonts.h"
 #include "widgets/grad_label.h"
 #include "widgets/picture.h"
+#include "widgets/radio_tab_stop.h"
 #include "widgets/shape_control.h"
 #include "widgets/speed_button.h"
 
@@ -123,6 +124,7 @@ void CalendarView::buildBottomBar()
                      QRect(448, 10, 33, 17), fbottom);
     rbp->setAccessibleName(QStringLiteral("Personal memo"));
     rbp->setChecked(true);
+    keepTabStopOnChecked(fbottom);
     viewer = barButton(QStringLiteral("viewer"), QStringLiteral("&Viewer"), {"View Memo without", "Entering Date"},
                        QRect(488, 6, 89, 31), fbottom);
     today = barButton(QStringLiteral("today"), QStringLiteral("&Today"), {"Return to", "Present Day"},

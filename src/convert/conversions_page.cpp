@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "widgets/fonts.h"
 #include "widgets/panel.h"
+#include "widgets/radio_tab_stop.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -112,6 +113,7 @@ void ConversionsPage::buildLayout()
     for (int pair = KilosPair; pair <= FahrPair; ++pair)
         addConverter(pair);
     radio(Conversion::KtoP)->setChecked(true);
+    keepTabStopOnChecked(conv_);
 
     again_ = new QLabel(conv_);
     again_->setObjectName(QStringLiteral("again"));

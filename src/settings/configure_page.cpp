@@ -13,6 +13,7 @@
 #include "widgets/colour_combo_box.h"
 #include "widgets/fonts.h"
 #include "widgets/panel.h"
+#include "widgets/radio_tab_stop.h"
 #include "widgets/scheme_change.h"
 #include "widgets/shape_control.h"
 #include "widgets/speed_button.h"
@@ -93,6 +94,7 @@ void ConfigurePage::buildMemoColour()
     GroupBox1->setPalette(withColours(GroupBox1->palette(), {{QPalette::WindowText, Qt::black}}));
     Backcolor = colourTarget(QStringLiteral("Backcolor"), QStringLiteral("BackGround"), 32, GroupBox1);
     fontcolor = colourTarget(QStringLiteral("fontcolor"), QStringLiteral("TextColour"), 72, GroupBox1);
+    keepTabStopOnChecked(GroupBox1);
     udder = placed(new Adjustor(GroupBox1), QStringLiteral("udder"), QRect(144, 44, 65, 37));
     udder->setToolTip(QStringLiteral("Memo Text Size"));
     udder->setAccessibleName(QStringLiteral("Text size"));
