@@ -115,10 +115,11 @@ std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, con
     return Run{std::chrono::duration<double, std::milli>(painted - start).count(), usage.ru_maxrss / 1024.0};
 }
 
-// One run of the program in dir to its end from the Escape it reports pressing (see diary_first_paint.cpp).
-std::optional<double> runFromEscapeToEnd(const char *program, const fs::path &dir)
+// One run of the program in dir to its end from the Escape it reports pressing (see diary_first_paint.cpp);
+// how names what it does first ("1": nothing, "typed": a day click, so the journal is open).
+std::optional<double> runFromEscapeToEnd(const char *program, const fs::path &dir, const char *how)
 {
-    const std::optional<Child> child = startIn(program, dir, {{"DOVETIDE_BENCH_EXIT", "1"}});
+    const std::optional<Child> child = startIn(program, dir, {{"DOVETIDE_BENCH_EXIT", how}});
     if (!child) return std::nullopt;
     const std::string line = lineFrom(child->output, 60000);
     long long escaped = 0;
@@ -353,31 +354,70 @@ void BM_FirstDayClickDecade(benchmark::State &state)
 BENCHMARK(BM_FirstDayClickDecade)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Escape with a 20 MB Personal memo, to the end of the process, beside a plain write of the same bytes
-// (without and with a sync to the disk). Goal: at most 1.5 times the plain write.
-void BM_ExitWrite20MB(benchmark::State &state)
+// (without and with a sync to the disk). In each round the diary's run, three plain writes and a synced
+// one take turns in an order that changes every round, so that a burst of load or the writeback of the
+// last write falls on each alike; the round's plain write is the median of its three, as the first write
+// after a process has freed its memory can take ten times the others. Every round's ratio is in the
+// label. firstOfDay removes the day's backups before each run, as the day's first exit finds them; typed
+// clicks a day first, so the journal is open. Goal: at most 1.5 times the plain write.
+void exitWrite(benchmark::State &state, bool firstOfDay, const char *how)
 {
     std::ifstream in(stores().large / "personal.txt", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<double> ms, plainMs, syncedMs;
+    std::vector<double> ms, plainMs, syncedMs, ratios;
+    constexpr int kSteps = 5; // the diary, three plain writes, a synced write
     for (auto _ : state) {
-        const std::optional<double> run = runFromEscapeToEnd(diary(), stores().large);
+        std::optional<double> run;
+        std::vector<double> plain;
+        double synced = 0;
+        if (firstOfDay) fs::remove_all(stores().large / ".dovetide-backup");
+        for (int step = 0; step < kSteps; ++step) {
+            const std::size_t turn = (std::size_t(step) + ms.size()) % kSteps;
+            if (turn == 0)
+                run = runFromEscapeToEnd(diary(), stores().large, how);
+            else if (turn == 1)
+                synced = plainWrite(stores().root, bytes, true);
+            else
+                plain.push_back(plainWrite(stores().root, bytes, false));
+        }
         if (!run) {
             state.SkipWithError("the diary reported no Escape");
             return;
         }
         state.SetIterationTime(*run / 1000);
         ms.push_back(*run);
-        plainMs.push_back(plainWrite(stores().root, bytes, false));
-        syncedMs.push_back(plainWrite(stores().root, bytes, true));
+        plainMs.push_back(median(plain));
+        syncedMs.push_back(synced);
+        ratios.push_back(*run / plainMs.back());
     }
+    std::string label = "ratios";
+    for (const double ratio : ratios) {
+        char text[16];
+        std::snprintf(text, sizeof text, " %.2f", ratio);
+        label += text;
+    }
+    state.SetLabel(label);
     state.counters["exit_ms"] = median(ms);
     state.counters["plain_write_ms"] = median(plainMs);
     state.counters["synced_write_ms"] = median(syncedMs);
     state.counters["time_ratio"] = median(ms) / median(plainMs);
+    state.counters["median_round_ratio"] = median(ratios);
+    state.counters["worst_round_ratio"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["synced_ratio"] = median(ms) / median(syncedMs);
     target(state, "time_ratio", 1.5);
 }
-BENCHMARK(BM_ExitWrite20MB)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ExitWrite20MB(benchmark::State &state)
+{
+    exitWrite(state, false, "1");
+}
+BENCHMARK(BM_ExitWrite20MB)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ExitWrite20MBFirstOfDayTyped(benchmark::State &state)
+{
+    exitWrite(state, true, "typed");
+}
+BENCHMARK(BM_ExitWrite20MBFirstOfDayTyped)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Clicked before the documents are ready: the page must still answer at once.
 void BM_EarlyDayClick20MB(benchmark::State &state)

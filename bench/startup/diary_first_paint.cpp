@@ -3,7 +3,8 @@
 // of the calendar is selected, and once the memo page has painted and flushed, the line
 // "day-click <ms> <resident KiB>" is written and the process ends. With DOVETIDE_BENCH_EXIT=1, once
 // the documents are built, "exit <steady-clock ns>" is written and Escape pressed: the benchmark times
-// the way from there to the end of the process, through the shut-down's writes.
+// the way from there to the end of the process, through the shut-down's writes. With "typed", a day is
+// clicked first, which appends its date to the Personal memo and so opens the journal.
 
 #include "app/program.h"
 #include "first_paint.h"
@@ -65,10 +66,15 @@ private:
                 return;
             }
         }
-        if (qEnvironmentVariable("DOVETIDE_BENCH_EXIT") == QLatin1String("1"))
+        const QString exit = qEnvironmentVariable("DOVETIDE_BENCH_EXIT");
+        if (exit == QLatin1String("typed")) {
+            QMetaObject::invokeMethod(window_.findChild<QObject *>(QStringLiteral("mwf")), "daySelected");
+            QTimer::singleShot(100, this, [this] { escape(); });
+        } else if (!exit.isEmpty()) {
             escape();
-        else
+        } else {
             click();
+        }
     }
 
     void escape()
@@ -101,7 +107,7 @@ int main(int argc, char *argv[])
 {
     return runProgram(argc, argv, [](QWidget &window) {
         QString when = qEnvironmentVariable("DOVETIDE_BENCH_DAY_CLICK");
-        if (qEnvironmentVariable("DOVETIDE_BENCH_EXIT") == QLatin1String("1")) when = QStringLiteral("ready");
+        if (!qEnvironmentVariable("DOVETIDE_BENCH_EXIT").isEmpty()) when = QStringLiteral("ready");
         if (when.isEmpty()) {
             reportFirstPaint(window);
             return;
