@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/memform.h"
+#include "app/process_end.h"
 #include "base/app_title.h"
 #include "context/app_context.h"
 #include "dates/clock.h"
@@ -18,7 +19,7 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     QApplication::setStyle(new HintStyle);
 
     QtPlatform platform;
-    const StoreLock lock;
+    StoreLock lock;
     if (lock.heldElsewhere()) {
         platform.errorBox(applicationTitle(), lock.heldMessage());
         return 1;
@@ -40,5 +41,9 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     const int status = QApplication::exec();
     form.hide();
     form.FormDestroy();
+    if (mayEndAtOnce()) {
+        lock.release();
+        endProcess(status);
+    }
     return status;
 }

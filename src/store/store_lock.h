@@ -19,6 +19,8 @@ public:
     // What the user is told when it is: a lock taken on another computer (a shared folder) cannot be
     // judged from here, so the message names that computer and how to free the folder.
     QString heldMessage() const;
+    // Gives the folder free before the process ends without taking its objects apart.
+    void release() { lock_.unlock(); }
 
 private:
     QLockFile lock_;
