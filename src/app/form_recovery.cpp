@@ -11,11 +11,14 @@
 #include "memo/memo_edit.h"
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
+#include "store/journal_readout.h"
 #include "store/journal_replay.h"
 #include "store/store_ledger.h"
 #include "store/text_files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 bool TMemform::isList(StoreFile file)
 {
@@ -54,6 +57,70 @@ bool TMemform::takeUp(StoreFile file, const JournalSegment &segment)
     return true;
 }
 
+namespace {
+
+// Said once, at the first start in a store folder that takes no new file: where the diary keeps what
+// would have gone beside the store. Without a folder of the user's own it is said at every start.
+QString folderNotice(const StorePlaces &places)
+{
+    if (places.storeTakesNewFiles()) return {};
+    if (places.ownFolder().isEmpty())
+        return QStringLiteral("The diary cannot add files to this folder, nor to a folder of yours: what you type "
+                              "is saved only at the end of the run, and a crash before it would lose it.");
+    if (!places.fallbackIsNew()) return {};
+    return QStringLiteral("The diary cannot add files to this folder, so what you type is kept in %1 until the end "
+                          "of the run saves it, and any text it cannot save goes there too.")
+        .arg(QDir::toNativeSeparators(places.ownFolder()));
+}
+
+} // namespace
+
+// What the journal a crashed run left could not give back is kept: a copy of the journal, and beside
+// it its text written out for the user. In the journal's own folder, else in the user's folder for the
+// store. Returns the words that say where, or nothing when no folder takes the copy.
+QString TMemform::keepJournalAside(const LeftJournal &left, const QList<StoreFile> &lost) const
+{
+    const QString stamp = ctx_.clock.now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+    const QString keptName = QLatin1String(kJournalName) + QStringLiteral(" (%1)").arg(stamp);
+    QStringList folders{QFileInfo(ctx_.journal.path()).path()};
+    const QString &fallback = ctx_.places.fallbackFolder();
+    if (!fallback.isEmpty() && QFileInfo(fallback).absoluteFilePath() != QFileInfo(folders[0]).absoluteFilePath())
+        folders << fallback;
+    const auto inFolder = [](const QString &folder, const QString &name) {
+        return folder == QStringLiteral(".") ? name : QDir(folder).filePath(name);
+    };
+    for (const QString &folder : folders) {
+        const QString kept = inFolder(folder, keptName);
+        if (!QDir().mkpath(folder) || !QFile::copy(ctx_.journal.path(), kept)) continue;
+        const QString readout =
+            journalReadout(left, lost, [this](const JournalBase &base) { return knownBaseText(base); });
+        if (readout.isEmpty()) return QStringLiteral("the journal is kept as \"%1\".").arg(kept);
+        const QString text = inFolder(folder, QStringLiteral("typing not taken back (%1).txt").arg(stamp));
+        try {
+            writeMemoFile(text, readout.endsWith(QLatin1Char('\n')) ? readout : readout + QLatin1Char('\n'));
+        } catch (const DiaryError &) {
+            return QStringLiteral("the journal is kept as \"%1\".").arg(kept);
+        }
+        return QStringLiteral("the journal is kept as \"%1\", and what it holds is written out in \"%2\".")
+            .arg(kept, text);
+    }
+    return {};
+}
+
+// The text a memo's journal records build on, where the diary still has it: the layout's text of a
+// page whose file neither run read, or the file itself while it is still that version.
+std::optional<QString> TMemform::knownBaseText(const JournalBase &base) const
+{
+    if (!base.read) return unreadTexts_[std::size_t(base.file)];
+    const QString name = storeFileName(base.file);
+    if (identityOf(storePath(name)) != base.identity) return std::nullopt;
+    try {
+        return readMemoFile(name);
+    } catch (const DiaryError &) {
+        return std::nullopt;
+    }
+}
+
 void TMemform::recoverJournal()
 {
     Journal &journal = ctx_.journal;
@@ -62,14 +129,22 @@ void TMemform::recoverJournal()
         bases.append(baseOf(file));
     journal.begin(bases);
 
+    QStringList blocks;
+    const QString notice = folderNotice(ctx_.places);
+    if (!notice.isEmpty()) blocks << notice;
+    const auto tell = [&] {
+        if (!blocks.isEmpty()) ctx_.platform.messageBox(applicationTitle(), blocks.join(QStringLiteral("\n\n")));
+    };
+
     std::optional<LeftJournal> left = readLeftJournal(journal.path());
-    if (!left) return;
+    if (!left) return tell();
     if (left->parsed.blank) { // killed before its first record was written: nothing to take back
         QFile::remove(journal.path());
-        return;
+        return tell();
     }
     QStringList recovered;
     QStringList lost;
+    QList<StoreFile> lostFiles;
     QList<StoreFile> rebased;
     for (StoreFile file : storeFiles) {
         const JournalSegment &segment = (*left)[file];
@@ -81,7 +156,10 @@ void TMemform::recoverJournal()
                              segment.base->length == now.length;
         const bool taken = matches && (!segment.holdsChanges() || takeUp(file, segment));
         if (taken && segment.holdsChanges()) recovered.append(shownName(file, ShownAs::Holder));
-        if (!taken && segment.holdsChanges()) lost.append(shownName(file, ShownAs::Holder));
+        if (!taken && segment.holdsChanges()) {
+            lost.append(shownName(file, ShownAs::Holder));
+            lostFiles.append(file);
+        }
         if (!taken) rebased.append(file);
     }
 
@@ -91,24 +169,24 @@ void TMemform::recoverJournal()
         message << QStringLiteral("The journal's last record was cut short, so the last moment before the end "
                                   "may be missing.");
     if (!lost.isEmpty() || !left->parsed.ours) {
-        const QString kept =
-            QLatin1String(kJournalName) + ctx_.clock.now().toString(QStringLiteral(" (yyyy-MM-dd HH.mm.ss)"));
-        const bool aside = QFile::copy(journal.path(), kept);
+        const QString aside = keepJournalAside(*left, lostFiles);
         const QString what = lost.isEmpty() ? QStringLiteral("A journal the diary could not read was found")
                                             : QStringLiteral("What was typed in %1 could not be taken back, as its "
                                                              "file changed since or was not read")
                                                   .arg(listed(lost));
-        message << (aside ? QStringLiteral("%1; the journal is kept as \"%2\".").arg(what, kept)
-                          : QStringLiteral("%1, and the journal could not be kept aside.").arg(what));
+        message << (!aside.isEmpty() ? QStringLiteral("%1; %2").arg(what, aside)
+                                     : QStringLiteral("%1, and the journal could not be kept aside.").arg(what));
     }
     if (left->parsed.ours) {
         journal.resume(left->parsed.wholeEnd, rebased);
     } else {
         QFile::remove(journal.path());
     }
-    if (message.isEmpty()) return;
-    message.prepend(QStringLiteral("The diary did not end normally last time."));
-    ctx_.platform.messageBox(applicationTitle(), message.join(QLatin1Char(' ')));
+    if (!message.isEmpty()) {
+        message.prepend(QStringLiteral("The diary did not end normally last time."));
+        blocks << message.join(QLatin1Char(' '));
+    }
+    tell();
 }
 
 void TMemform::recordChanges()

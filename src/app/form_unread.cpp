@@ -56,8 +56,8 @@ bool TMemform::keepUnsaved(StoreFile file)
     if (!before || text == *before) return true;
     return guard(ctx_.platform, [&] {
         const QString name = storeFileName(file);
-        const QString kept = datedName(name, QStringLiteral("not saved"), ctx_.clock.now());
-        writeMemoFile(kept, text);
+        const QString kept = ctx_.keeper.keepCopy(name, QStringLiteral("not saved"),
+                                                  [&text](const QString &path) { writeMemoFile(path, text); });
         // A later shut-down (a log-off's, then the exit's) keeps only what changed after this.
         before = text;
         QString what = shownName(file, ShownAs::Page);

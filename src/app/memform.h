@@ -19,6 +19,7 @@ class MemoView;
 class SpeedButton;
 struct JournalBase;
 struct JournalSegment;
+struct LeftJournal;
 enum class StoreFile;
 
 class TMemform : public FoldForm {
@@ -69,6 +70,8 @@ private:
     void recordChanges();
     JournalBase baseOf(StoreFile file) const;
     bool takeUp(StoreFile file, const JournalSegment &segment);
+    QString keepJournalAside(const LeftJournal &left, const QList<StoreFile> &lost) const;
+    std::optional<QString> knownBaseText(const JournalBase &base) const;
     static bool isList(StoreFile file); // the phrase and times lists
 
     // Files the start-up did not read: its error names them, and what changed in their pages is kept

@@ -19,14 +19,15 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     QApplication::setStyle(new HintStyle);
 
     QtPlatform platform;
-    StoreLock lock;
+    StorePlaces places = StorePlaces::ofWorkingDirectory();
+    StoreLock lock(places);
     if (lock.heldElsewhere()) {
         platform.errorBox(applicationTitle(), lock.heldMessage());
         return 1;
     }
     SystemClock clock;
     Regional regional;
-    AppContext ctx(platform, clock, regional);
+    AppContext ctx(platform, clock, regional, std::move(places));
 
     TMemform form(ctx);
     // Leave the loop directly: quit() would first ask the window to close, which ends the program again.

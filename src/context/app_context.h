@@ -12,11 +12,14 @@
 #include "store/journal.h"
 #include "store/store_keeper.h"
 #include "store/store_ledger.h"
+#include "store/store_places.h"
 
 class AppContext {
 public:
-    AppContext(Platform &platform, const Clock &clock, Regional &regional)
-        : platform(platform), clock(clock), regional(regional), sounds(platform)
+    // places: where the diary's own files go, as the working directory allows.
+    AppContext(Platform &platform, const Clock &clock, Regional &regional,
+               StorePlaces places = StorePlaces::ofWorkingDirectory())
+        : platform(platform), clock(clock), regional(regional), sounds(platform), places(std::move(places))
     {
     }
 
@@ -26,9 +29,10 @@ public:
     Sounds sounds;
     Caption caption{QStringLiteral("EasterDay Falls on")};
     ActivePage activePage;
+    const StorePlaces places;
     StoreLedger ledger;
-    Journal journal;
-    StoreKeeper keeper{ledger, journal, [this] { return clock.now(); }};
+    Journal journal{places.journalPath()};
+    StoreKeeper keeper{ledger, journal, [this] { return clock.now(); }, places};
 
     void play(Sound sound) { sounds.play(sound); }
     // What the store's keeper gathered for the user, in one box.

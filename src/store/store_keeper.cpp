@@ -5,10 +5,12 @@
 #include "store/daily_backup.h"
 #include "store/text_files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 QStringList StoreKeeper::takeNotices()
 {
@@ -24,16 +26,39 @@ QStringList StoreKeeper::takeNotices()
     return notices;
 }
 
-QString datedName(const QString &name, const QString &what, const QDateTime &when)
+QString datedName(const QString &folder, const QString &name, const QString &what, const QDateTime &when)
 {
     const QFileInfo info(name);
     const QString stem = QStringLiteral("%1 (%2 %3")
                              .arg(info.completeBaseName(), what, when.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QDir dir(folder);
     QString candidate = stem + QLatin1Char(')') + suffix;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
+    for (int n = 2; dir.exists(candidate); ++n)
         candidate = QStringLiteral("%1 %2)%3").arg(stem).arg(n).arg(suffix);
-    return candidate;
+    return folder == QStringLiteral(".") ? candidate : dir.filePath(candidate);
+}
+
+QString StoreKeeper::keepCopy(const QString &name, const QString &what,
+                              const std::function<void(const QString &)> &writeCopy)
+{
+    QStringList folders;
+    if (places_.storeTakesNewFiles()) folders << QStringLiteral(".");
+    const QString &fallback = places_.fallbackFolder();
+    if (!fallback.isEmpty()) folders << fallback;
+    std::optional<DiaryError> first;
+    for (const QString &folder : folders) {
+        try {
+            if (!QDir().mkpath(folder)) throw DiaryError(QStringLiteral("Cannot create file %1").arg(folder));
+            const QString path = datedName(folder, name, what, now_());
+            writeCopy(path);
+            return path;
+        } catch (const DiaryError &e) {
+            if (!first) first = e;
+        }
+    }
+    if (first) throw *first;
+    throw DiaryError(QStringLiteral("Cannot create file %1").arg(datedName(QStringLiteral("."), name, what, now_())));
 }
 
 bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
@@ -50,12 +75,17 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
                                 .arg(name));
             return false;
         }
-        const QString kept = datedName(name, QStringLiteral("changed outside"), now_());
-        QFile other(path);
-        if (!other.copy(kept))
+        QString kept;
+        try {
+            kept = keepCopy(name, QStringLiteral("changed outside"), [&path](const QString &copy) {
+                QFile other(path);
+                if (!other.copy(copy)) throw DiaryError(other.errorString());
+            });
+        } catch (const DiaryError &e) {
             throw DiaryError(QStringLiteral("%1 was changed outside the diary and cannot be kept beside it (%2), "
                                             "so it was not written")
-                                 .arg(name, other.errorString()));
+                                 .arg(name, e.message()));
+        }
         notices_.append(QStringLiteral("%1 was changed outside the diary while it ran: that version is kept as "
                                        "\"%2\", and %1 holds the diary's text.")
                             .arg(name, kept));

@@ -7,6 +7,7 @@
 
 #include "store/journal.h"
 #include "store/store_ledger.h"
+#include "store/store_places.h"
 
 #include <QDateTime>
 
@@ -14,9 +15,11 @@
 
 class StoreKeeper {
 public:
-    // now gives the local date and time, for the backup's day and the dated names.
-    StoreKeeper(StoreLedger &ledger, Journal &journal, std::function<QDateTime()> now)
-        : ledger_(ledger), journal_(journal), now_(std::move(now))
+    // now gives the local date and time, for the backup's day and the dated names; places say where
+    // copies go that the store folder does not take.
+    StoreKeeper(StoreLedger &ledger, Journal &journal, std::function<QDateTime()> now,
+                StorePlaces places = StorePlaces())
+        : ledger_(ledger), journal_(journal), now_(std::move(now)), places_(std::move(places))
     {
     }
 
@@ -27,6 +30,13 @@ public:
     bool write(StoreFile file, const QString &name, qint64 length,
                const std::function<void(const QString &)> &writeFile);
 
+    // Keeps a copy for the user to find, a text the diary could not save where it belongs or another
+    // version of a store file, under the dated name of the store file called name: beside the store, or
+    // where that folder does not take it, in the user's folder for the store. writeCopy writes it to the
+    // path given, raising DiaryError when it cannot. Returns what to call it in a message: its name beside
+    // the store, else its whole path. Raises the first DiaryError when no folder takes it.
+    QString keepCopy(const QString &name, const QString &what, const std::function<void(const QString &)> &writeCopy);
+
     void addNotice(const QString &notice) { notices_.append(notice); }
     // The notices gathered since the last call, each a sentence.
     QStringList takeNotices();
@@ -35,12 +45,13 @@ private:
     StoreLedger &ledger_;
     Journal &journal_;
     std::function<QDateTime()> now_;
+    const StorePlaces places_;
     QStringList notices_;
     // Backups that could not be kept, the names of the files grouped by the reason: told once, not
     // once for every file of a folder where the backup folder cannot be made.
     QList<std::pair<QString, QStringList>> missedBackups_;
 };
 
-// The name beside a store file for another version of it: "personal (changed outside 2026-12-21
-// 09.30.05).txt", with a number added when that is taken.
-QString datedName(const QString &name, const QString &what, const QDateTime &when);
+// The name in folder for another version of the store file called name: "personal (changed outside
+// 2026-12-21 09.30.05).txt", with a number added when that is taken.
+QString datedName(const QString &folder, const QString &name, const QString &what, const QDateTime &when);

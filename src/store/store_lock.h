@@ -1,6 +1,9 @@
 #pragma once
 // One diary per store folder: a lock file beside the store files, held from before the store is read
-// until after it is written, so a second copy can never write over the first one's entries.
+// until after it is written, so a second copy can never write over the first one's entries. Where the
+// store folder takes no new file, the lock is kept in the user's folder for that store (store_places.h).
+
+#include "store/store_places.h"
 
 #include <QLockFile>
 
@@ -9,13 +12,13 @@ public:
     // The lock file's name in the store folder.
     static QString fileName();
 
-    // Takes the lock in the working directory. A lock left by a run that ended without releasing it
-    // (its process is gone) is taken over.
-    StoreLock();
+    // Takes the lock where places keep the diary's own files. A lock left by a run that ended without
+    // releasing it (its process is gone) is taken over.
+    explicit StoreLock(const StorePlaces &places = StorePlaces());
 
-    // True when another running diary holds the lock. A folder where no lock file can be made (one the
-    // user may only read) is no reason to refuse the diary: it then runs without the lock.
-    bool heldElsewhere() const { return heldElsewhere_; }
+    // True when another running diary holds the lock. A folder where no lock file can be made is no
+    // reason to refuse the diary: it then runs without the lock.
+    bool heldElsewhere() const { return !heldPath_.isEmpty(); }
     // What the user is told when it is: a lock taken on another computer (a shared folder) cannot be
     // judged from here, so the message names that computer and how to free the folder.
     QString heldMessage() const;
@@ -24,5 +27,6 @@ public:
 
 private:
     QLockFile lock_;
-    bool heldElsewhere_ = false;
+    QString heldPath_; // the lock file another diary holds
+    bool heldInStore_ = false;
 };

@@ -13,12 +13,16 @@
 #include "settings/typed_limit_edit.h"
 #include "store/journal.h"
 #include "store/safe_file.h"
+#include "store/store_places.h"
 #include "widgets/adjustor.h"
 
 #include <QLineEdit>
+#include <QStandardPaths>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
+#include "fault_injection.h"
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +78,61 @@ class KilledAtFirstError : public RecordingPlatform {
 public:
     void errorBox(const QString &, const QString &) override { ::_exit(0); }
 };
+
+// A store folder the user may not add files to: the files' owner and mode as given, the folder the
+// tests' own and read-only. As root the runs are nobody's, whom root's rights do not reach.
+class ReadOnlyStore {
+public:
+    explicit ReadOnlyStore(mode_t fileMode) : user_(geteuid() == 0 ? 65534 : -1)
+    {
+        QVERIFY(QDir().mkdir("data")); // the user's own data folder
+        QVERIFY(own("data", 0755));
+        for (const QString &name : QDir().entryList(QDir::Files))
+            QVERIFY(own(name, fileMode));
+        QVERIFY(::chmod(".", 0555) == 0);
+    }
+    ~ReadOnlyStore() { ::chmod(".", 0755); }
+
+    // One run of the diary as that user: step gets the window once it is built, and ends the run
+    // with its shut-down or, returning without it, as a kill would. What went wrong, or "<no error>".
+    template <class Step> QString run(WindowFixture &fx, Step step) const
+    {
+        const QByteArray data = QDir("data").absolutePath().toLocal8Bit();
+        return inChild(
+            [&] {
+                qputenv("XDG_DATA_HOME", data);
+                RecordingPlatform platform;
+                AppContext ctx(platform, fx.clock, fx.regional);
+                TMemform form(ctx);
+                step(form, ctx, platform);
+                ctx.journal.sync();
+            },
+            user_);
+    }
+
+private:
+    bool own(const QString &path, mode_t mode) const
+    {
+        const QByteArray local = QFile::encodeName(path);
+        if (user_ >= 0 && ::chown(local.constData(), uid_t(user_), gid_t(user_)) != 0) return false;
+        return ::chmod(local.constData(), mode) == 0;
+    }
+    int user_;
+};
+
+// Raised in a child, so the test sees it as what went wrong.
+void expect(bool holds, const QString &what)
+{
+    if (!holds) throw DiaryError(what);
+}
+
+QString texts(const QList<RecordingPlatform::Box> &boxes)
+{
+    QStringList all;
+    for (const auto &box : boxes)
+        all << box.text;
+    return all.join(" | ");
+}
 #endif
 
 bool journalExists()
@@ -95,6 +154,7 @@ private slots:
     void killedRunComesBack();
     void firstRunWithoutStoreComesBack();
     void fileChangedSinceIsNotTakenUp();
+    void pagesNotLoadedAreWrittenOut();
     void recordCutByTheCrash();
     void rewriteInPlaceCutShortIsTakenUp();
     void shutDownKilledBetweenTwoFilesIsTakenUp();
@@ -104,6 +164,9 @@ private slots:
     void editorVersionOfAnUnchangedPrintIsKept();
     void editorVersionAndNewTypingAreBothKept();
     void shutDownKeepsTheDaysFirstVersions();
+    void readOnlyFolderKeepsTheTyping_data();
+    void readOnlyFolderKeepsTheTyping();
+    void readOnlyFolderKeepsUnsavedTextInTheUsersFolder();
 };
 
 void TestRecovery::killedRunComesBack()
@@ -161,10 +224,15 @@ void TestRecovery::fileChangedSinceIsNotTakenUp()
     const QStringList kept = keptJournals();
     QCOMPARE(kept, QStringList({".dovetide-journal (2010-03-05 09.30.00)"}));
     QCOMPARE(messageTexts(fx).size(), 1);
+    const QString readout = "typing not taken back (2010-03-05 09.30.00).txt";
     QVERIFY2(messageTexts(fx)[0].endsWith("What was typed in the Personal memo could not be taken back, as its file "
                                           "changed since or was not read; the journal is kept as \"" +
-                                          kept[0] + "\"."),
+                                          kept[0] + "\", and what it holds is written out in \"" + readout + "\"."),
              qPrintable(messageTexts(fx)[0]));
+    // The version it was typed into is gone, so its place is marked.
+    QCOMPARE(fx.read(readout), QByteArray("=== the Personal memo (personal.txt), with what the file held then marked "
+                                          "[...] ===\r\n[... 26 characters of personal.txt as it was then ...]\r\n"
+                                          "lost in Personal\r\n"));
     // The new run's typing in Personal builds on the file as it is now.
     control<MemoEdit>(&form, "persmemo")->appendLine("new");
     TMemform &third = restart(fx);
@@ -172,6 +240,25 @@ void TestRecovery::fileChangedSinceIsNotTakenUp()
     QCOMPARE(control<MemoEdit>(&third, "jot")->memoText(), QString("jottings\nmore\nlost in the Jotter"));
     QCOMPARE(messageTexts(fx).size(), 1);
     QVERIFY(!messageTexts(fx)[0].contains("could not"));
+}
+
+void TestRecovery::pagesNotLoadedAreWrittenOut()
+{
+    // Jotter.txt cannot be read, so neither run loads a page and the typing waits in the journal.
+    std::map<QString, QByteArray> store = ordinaryStore();
+    store.erase("Jotter.txt");
+    WindowFixture fx(store);
+    QVERIFY(QDir().mkdir("Jotter.txt"));
+    TMemform &form = fx.build();
+    control<MemoEdit>(&form, "persmemo")->appendLine("typed on the layout's text");
+    addPhrase(form, "a phrase");
+    restart(fx);
+    const QString readout = "typing not taken back (2010-03-05 09.30.00).txt";
+    QVERIFY2(messageTexts(fx).value(0).endsWith("\"" + readout + "\"."), qPrintable(messageTexts(fx).value(0)));
+    QCOMPARE(fx.read(readout), QByteArray("=== the phrase list (phrase.txt) ===\r\na phrase\r\n\r\n"
+                                          "=== the Personal memo (personal.txt) ===\r\npersmemo\r\n"
+                                          "typed on the layout's text\r\n"));
+    QCOMPARE(fx.read("personal.txt"), store.at("personal.txt"));
 }
 
 void TestRecovery::recordCutByTheCrash()
@@ -378,6 +465,100 @@ void TestRecovery::shutDownKeepsTheDaysFirstVersions()
     QCOMPARE(fx.read(".dovetide-backup/2010-03-05/Jotter.txt"), store.at("Jotter.txt"));
     QVERIFY(fx.platform.boxes.isEmpty());
     QVERIFY(fx.platform.messages.isEmpty());
+}
+
+void TestRecovery::readOnlyFolderKeepsTheTyping_data()
+{
+    QTest::addColumn<int>("fileMode");
+    QTest::newRow("files the user may write") << 0644;
+    QTest::newRow("files read-only too") << 0444;
+}
+
+// The store folder takes no journal: it is kept in the user's folder for the store, and taken up from
+// there after a kill and after a shut-down that could not write the files.
+void TestRecovery::readOnlyFolderKeepsTheTyping()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, fileMode);
+    WindowFixture fx(ordinaryStore());
+    const ReadOnlyStore store{mode_t(fileMode)};
+    const QString fallback = fallbackFolderFor(QDir::current().canonicalPath())
+                                 .replace(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                          QDir("data").absolutePath());
+    const QString typed = "5/3/2010\nFriday\nA good day\ntyped before the kill";
+    QCOMPARE(store.run(fx,
+                       [&](TMemform &form, AppContext &ctx, RecordingPlatform &platform) {
+                           expect(texts(platform.messages) ==
+                                      "The diary cannot add files to this folder, so what you type is kept in " +
+                                          fallback +
+                                          " until the end of the run saves it, and any text it cannot "
+                                          "save goes there too.",
+                                  "told at the first start: " + texts(platform.messages));
+                           control<MemoEdit>(&form, "persmemo")->appendLine("typed before the kill");
+                           ctx.journal.sync();
+                           expect(ctx.journal.path() == fallback + "/.dovetide-journal", ctx.journal.path());
+                       }),
+             QString("<no error>"));
+    QVERIFY(QFile::exists(fallback + "/.dovetide-journal"));
+
+    const bool writable = fileMode & S_IWUSR;
+    const auto comesBack = [&](TMemform &form, AppContext &, RecordingPlatform &platform) {
+        expect(texts(platform.messages) ==
+                   "The diary did not end normally last time. What was typed is back in the Personal memo.",
+               "the start says: " + texts(platform.messages));
+        expect(control<MemoEdit>(&form, "persmemo")->memoText() == typed, "not back");
+        form.FormDestroy();
+        const QStringList cannot = texts(platform.boxes).split(" | ").filter("Cannot create file");
+        expect(cannot.size() == (writable ? 0 : 6), "the end says: " + texts(platform.boxes));
+    };
+    QCOMPARE(store.run(fx, comesBack), QString("<no error>"));
+    if (writable) {
+        QCOMPARE(fx.read("personal.txt"), QByteArray(typed.toLatin1()).replace("\n", "\r\n"));
+        QVERIFY(!QFile::exists(fallback + "/.dovetide-journal"));
+    } else {
+        // Nothing could be written: the typing waits in the journal for the next start.
+        QCOMPARE(fx.read("personal.txt"), ordinaryStore().at("personal.txt"));
+        QCOMPARE(store.run(fx, comesBack), QString("<no error>"));
+    }
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7); // six and data
+#else
+    QSKIP("needs POSIX permissions and fork");
+#endif
+}
+
+// A page whose file was not read keeps its new text aside; where the store folder takes no file, in
+// the user's folder for the store, and the box names it whole.
+void TestRecovery::readOnlyFolderKeepsUnsavedTextInTheUsersFolder()
+{
+#ifdef Q_OS_UNIX
+    std::map<QString, QByteArray> files = ordinaryStore();
+    files.erase("Jotter.txt");
+    WindowFixture fx(files);
+    const ReadOnlyStore store{0644};
+    const QString fallback = fallbackFolderFor(QDir::current().canonicalPath())
+                                 .replace(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                                          QDir("data").absolutePath());
+    const QString kept = fallback + "/personal (not saved 2010-03-05 09.30.00).txt";
+    QCOMPARE(store.run(fx,
+                       [&](TMemform &form, AppContext &, RecordingPlatform &platform) {
+                           control<MemoEdit>(&form, "persmemo")->appendLine("typed");
+                           platform.clear();
+                           form.FormDestroy();
+                           // The missing file cannot be made there, as on every start in such a folder.
+                           expect(texts(platform.boxes) == "Cannot create file Jotter.txt.",
+                                  "the end says: " + texts(platform.boxes));
+                           expect(texts(platform.messages)
+                                      .contains("so it was left as it is: the new text is kept as \"" + kept + "\"."),
+                                  "the end says: " + texts(platform.messages));
+                       }),
+             QString("<no error>"));
+    QFile copy(kept);
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("persmemo\r\ntyped\r\n"));
+    QCOMPARE(fx.read("personal.txt"), files.at("personal.txt"));
+#else
+    QSKIP("needs POSIX permissions and fork");
+#endif
 }
 
 QTEST_MAIN(TestRecovery)

@@ -4,6 +4,7 @@
 #include "store/settings_lines.h"
 #include "store/store_ledger.h"
 #include "store/store_lock.h"
+#include "store/store_places.h"
 #include "store/text_files.h"
 
 #include <QDir>
@@ -195,6 +196,7 @@ private slots:
     void oneDiaryPerFolder();
     void lockOfAnEndedRunIsTakenOver();
     void lockFromAnotherComputerIsNotJudged();
+    void readOnlyFolderKeepsItsLockInTheUsersFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -1172,6 +1174,51 @@ void TestStore::lockOfAnEndedRunIsTakenOver()
     QVERIFY(!lock.heldElsewhere());
     QCOMPARE(fileBytes(StoreLock::fileName()).split('\n').first(),
              QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void TestStore::readOnlyFolderKeepsItsLockInTheUsersFolder()
+{
+#ifdef Q_OS_UNIX
+    QProcess ended;
+    ended.start("sleep", {"0.1"});
+    QVERIFY(ended.waitForStarted());
+    const QByteArray endedPid = QByteArray::number(ended.processId());
+    QVERIFY(ended.waitForFinished());
+    QVERIFY(QDir().mkdir("data"));
+    QVERIFY(setOwnerAndMode("data", testUser(), 0755));
+    QVERIFY(QDir().mkdir("store"));
+    // Left by a run that ended while the folder still took files; nothing can remove it now.
+    putFile("store/" + StoreLock::fileName(), endedPid + "\ndovetide\n\n");
+    QVERIFY(setOwnerAndMode("store", 0, 0555));
+    QVERIFY(QDir::setCurrent("store"));
+    const QByteArray data = QFile::encodeName(dir_->path() + "/data");
+    const auto fail = [](const QString &what) { throw DiaryError(what); };
+    const auto runs = [&] {
+        qputenv("XDG_DATA_HOME", data);
+        const StorePlaces places = StorePlaces::ofWorkingDirectory();
+        if (places.storeTakesNewFiles() || !places.fallbackIsNew()) fail("the folder was taken for a writable one");
+        if (!places.fallbackFolder().startsWith(QString::fromLocal8Bit(data) + "/dovetide/stores/"))
+            fail("the user's folder is " + places.fallbackFolder());
+        const StoreLock first(places);
+        if (first.heldElsewhere()) fail("the lock an ended run left refused the diary");
+        if (!QFileInfo::exists(places.fallbackFolder() + "/" + StoreLock::fileName())) fail("no lock taken");
+        const StoreLock second(places);
+        if (!second.heldElsewhere()) fail("a second copy was let in");
+        if (StorePlaces::ofWorkingDirectory().fallbackIsNew()) fail("the user's folder was new again");
+    };
+    QCOMPARE(asTestUser(runs), QStringLiteral("<no error>"));
+    // A running diary that may write into the folder keeps its lock there, and is respected.
+    putFile(StoreLock::fileName(), QByteArray::number(QCoreApplication::applicationPid()) + "\ndovetide\n\n");
+    QCOMPARE(asTestUser([&] {
+                 qputenv("XDG_DATA_HOME", data);
+                 if (!StoreLock(StorePlaces::ofWorkingDirectory()).heldElsewhere())
+                     fail("the running diary's lock was passed over");
+             }),
+             QStringLiteral("<no error>"));
+    QVERIFY(setOwnerAndMode(".", 0, 0755));
+#else
+    QSKIP("needs POSIX permissions and fork");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestStore)
