@@ -13,10 +13,10 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 } // namespace
 
-void keepDailyBackup(const QString &path, const QString &name, QDate today)
+void keepDailyBackup(const QString &path, const QString &name, QDate today, const QString &folder)
 {
     if (!QFileInfo(path).isFile()) return;
-    const QString day = QLatin1String(kBackupFolder) + QLatin1Char('/') + today.toString(kDateFormat);
+    const QString day = folder + QLatin1Char('/') + today.toString(kDateFormat);
     const QString copy = day + QLatin1Char('/') + name;
     if (QFileInfo::exists(copy)) return;
     const bool newDay = !QFileInfo::exists(day);
@@ -24,13 +24,13 @@ void keepDailyBackup(const QString &path, const QString &name, QDate today)
     // QFile::copy goes through a temporary and a rename, so a copy cut short is never taken for the day's.
     QFile source(path);
     if (!source.copy(copy)) throw DiaryError(source.errorString());
-    if (newDay) removeOldBackups(today);
+    if (newDay) removeOldBackups(today, folder);
 }
 
-void removeOldBackups(QDate today)
+void removeOldBackups(QDate today, const QString &backups)
 {
     static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-    const QDir folder{QLatin1String(kBackupFolder)};
+    const QDir folder{backups};
     const QDate oldestKept = today.addDays(1 - kBackupDays);
     for (const QString &entry : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QDate date = QDate::fromString(entry, kDateFormat);

@@ -10,7 +10,10 @@ inline constexpr char kBackupFolder[] = ".dovetide-backup";
 inline constexpr int kBackupDays = 7;
 
 // Copies the file at path, the store file called name, unless today's folder holds it already (or
-// there is no such file). Raises DiaryError with the reason when the copy cannot be made.
-void keepDailyBackup(const QString &path, const QString &name, QDate today);
-// Removes the day folders dated before the last kBackupDays days, and nothing else.
-void removeOldBackups(QDate today);
+// there is no such file). Raises DiaryError with the reason when the copy cannot be made. folder is
+// the backup folder: beside the store, or where the store folder takes no new file, in the user's folder
+// for the store.
+void keepDailyBackup(const QString &path, const QString &name, QDate today,
+                     const QString &folder = QLatin1String(kBackupFolder));
+// Removes the day folders in folder dated before the last kBackupDays days, and nothing else.
+void removeOldBackups(QDate today, const QString &folder = QLatin1String(kBackupFolder));

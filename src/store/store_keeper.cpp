@@ -21,9 +21,16 @@ QStringList StoreKeeper::takeNotices()
                                                   "written all the same.")
                                  : QStringLiteral("The day's backups of %1 could not be kept in %2 (%3); the files "
                                                   "were written all the same.");
-        notices.append(text.arg(listed(names), QLatin1String(kBackupFolder), reason));
+        notices.append(text.arg(listed(names), backupFolder(), reason));
     }
     return notices;
+}
+
+QString StoreKeeper::backupFolder() const
+{
+    const QString &own = places_.ownFolder();
+    const QString name = QLatin1String(kBackupFolder);
+    return own.isEmpty() || own == QStringLiteral(".") ? name : QDir(own).filePath(name);
 }
 
 QString datedName(const QString &folder, const QString &name, const QString &what, const QDateTime &when)
@@ -92,7 +99,7 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
     }
     QString missedBackup;
     try {
-        keepDailyBackup(path, name, now_().date());
+        keepDailyBackup(path, name, now_().date(), backupFolder());
     } catch (const DiaryError &e) {
         missedBackup = e.message();
     }

@@ -2,8 +2,8 @@
 // Every write of a store file by the diary, Print's and the shut-down's, goes through write(). Before
 // it: a version that someone else put on disk since the diary last read or wrote the file is kept
 // beside it under a dated name, and the day's first write keeps the version it replaces in the
-// backup folder. After it: the ledger and the journal learn the new version. What the user should
-// know is gathered as notices.
+// backup folder (in the user's folder for the store where the store folder takes no new file). After it: the ledger and
+// the journal learn the new version. What the user should know is gathered as notices.
 
 #include "store/journal.h"
 #include "store/store_ledger.h"
@@ -42,6 +42,8 @@ public:
     QStringList takeNotices();
 
 private:
+    QString backupFolder() const;
+
     StoreLedger &ledger_;
     Journal &journal_;
     std::function<QDateTime()> now_;

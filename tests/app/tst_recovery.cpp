@@ -126,6 +126,12 @@ void expect(bool holds, const QString &what)
     if (!holds) throw DiaryError(what);
 }
 
+QByteArray bytesAt(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 QString texts(const QList<RecordingPlatform::Box> &boxes)
 {
     QStringList all;
@@ -510,6 +516,8 @@ void TestRecovery::readOnlyFolderKeepsTheTyping()
         form.FormDestroy();
         const QStringList cannot = texts(platform.boxes).split(" | ").filter("Cannot create file");
         expect(cannot.size() == (writable ? 0 : 6), "the end says: " + texts(platform.boxes));
+        // The day's backups go to the user's folder too, so the end has nothing to tell.
+        expect(platform.messages.size() == 1, "the end tells: " + texts(platform.messages));
     };
     QCOMPARE(store.run(fx, comesBack), QString("<no error>"));
     if (writable) {
@@ -520,6 +528,7 @@ void TestRecovery::readOnlyFolderKeepsTheTyping()
         QCOMPARE(fx.read("personal.txt"), ordinaryStore().at("personal.txt"));
         QCOMPARE(store.run(fx, comesBack), QString("<no error>"));
     }
+    QCOMPARE(bytesAt(fallback + "/.dovetide-backup/2010-03-05/personal.txt"), ordinaryStore().at("personal.txt"));
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7); // six and data
 #else
     QSKIP("needs POSIX permissions and fork");
@@ -552,9 +561,7 @@ void TestRecovery::readOnlyFolderKeepsUnsavedTextInTheUsersFolder()
                                   "the end says: " + texts(platform.messages));
                        }),
              QString("<no error>"));
-    QFile copy(kept);
-    QVERIFY(copy.open(QIODevice::ReadOnly));
-    QCOMPARE(copy.readAll(), QByteArray("persmemo\r\ntyped\r\n"));
+    QCOMPARE(bytesAt(kept), QByteArray("persmemo\r\ntyped\r\n"));
     QCOMPARE(fx.read("personal.txt"), files.at("personal.txt"));
 #else
     QSKIP("needs POSIX permissions and fork");

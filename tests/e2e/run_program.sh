@@ -9,7 +9,8 @@
 #                                    every byte, the line breaks made CR LF
 #   run_program.sh PROGRAM second    a second copy in the same folder says so and ends, touching nothing
 #   run_program.sh PROGRAM crashed   a run killed with SIGKILL leaves its lock; the next run takes it over
-#   run_program.sh PROGRAM readonly  as an unprivileged user in a folder it may only read (needs root)
+#   run_program.sh PROGRAM readonly  as an unprivileged user in a folder it may only read (needs root):
+#                                    the lock is in the user's folder, one box says so at the first start only
 #   run_program.sh PROGRAM wayland     runs under a headless Wayland compositor, no X server: it shows its
 #                                      window, folds and unfolds it over the accessibility bus, SIGTERM
 # Exits 77 (skipped) when a tool is missing. Xvfb and the program are always stopped.
@@ -214,7 +215,10 @@ if [ "$scenario" = readonly ]; then
     chmod 755 "$work"
     chmod 555 "$work/store"
     chmod 644 "$work"/store/*.txt
-    as="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+    # The user's own data folder, where the diary keeps what the store folder does not take.
+    mkdir "$work/data"
+    chown nobody:nogroup "$work/data"
+    as="env XDG_DATA_HOME=$work/data setpriv --reuid=nobody --regid=nogroup --clear-groups"
 fi
 start_display
 case $scenario in
@@ -299,8 +303,17 @@ crashed)
     [ -e .dovetide.lock ] && fail "the lock outlived the run"
     ;;
 readonly)
+    # One box, at the first start only, says where the typing is kept.
+    [ "$WIDTH" -lt 680 ] || fail "the diary opened without a word about the folder"
+    xdotool key Return
+    focus_window
     check_main_window
     [ -e .dovetide.lock ] && fail "a lock was made in a folder the user may only read"
+    compgen -G "$work/data/dovetide/stores/*/.dovetide.lock" >/dev/null || fail "the diary runs without a lock"
+    kill -KILL "$app_pid"
+    wait "$app_pid" 2>/dev/null
+    start_program
+    check_main_window
     ;;
 wayland)
     check_window_shown

@@ -4,6 +4,10 @@
 #   run_recovery.sh PROGRAM killed   types into Personal, Business and the Jotter, adds a phrase, steps the
 #                                    text size up twice, waits 3 s and kills the diary; the next start shows
 #                                    one box that says what is back, and after Escape the store holds it all
+#   run_recovery.sh PROGRAM readonlykilled  as an unprivileged user in a folder it may only read, with files it may not
+#                                    write (needs root): typing, a kill, a start that takes it back, an end that
+#                                    cannot write the store, a start that takes it back again once the files may
+#                                    be written, and an end that writes it
 #   run_recovery.sh PROGRAM exitwrite  types into a 20 MB Personal memo, presses Escape at once and kills the
 #                                    diary while its end writes the long phrase list, the first file it
 #                                    writes; the next run has all of it back
@@ -33,7 +37,7 @@ prepare_store() {
 }
 
 start_program() {
-    ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "$program" >>"$work/program.log" 2>&1 &
+    ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb ${as:-} "$program" >>"$work/program.log" 2>&1 &
     app_pid=$!
 }
 
@@ -72,6 +76,13 @@ type_line() {
     xdotool type --delay 20 "$2"
 }
 
+# The text of the box on show: it is selectable, so a click into it, select all, copy.
+box_text() {
+    xdotool mousemove --sync $((X + 100)) $((Y + 20)) click 1 key ctrl+a ctrl+c
+    sleep 0.3
+    xclip -o -selection clipboard 2>/dev/null
+}
+
 ends_with() {
     local text
     text=$(cat "$1"; printf x)
@@ -97,10 +108,7 @@ killed)
     click 170 141
     sleep 3
     kill_and_restart "after typing"
-    # The box's text is selectable: a click into it, select all, copy.
-    xdotool mousemove --sync $((X + 100)) $((Y + 20)) click 1 key ctrl+a ctrl+c
-    sleep 0.3
-    message=$(xclip -o -selection clipboard 2>/dev/null)
+    message=$(box_text)
     expected="What was typed is back in the Jotter, the phrase list, the Personal memo, the Business memo and the settings."
     [[ "$message" == *"$expected"* ]] || fail "the box says: $message"
     xdotool key Return
@@ -114,6 +122,50 @@ killed)
     ends_with phrase.txt $'Yours sincerely\r\nA new phrase\r\n'
     [ "$(sed -n 5p conf.txt)" = 14 ] || fail "the text size was not kept: $(od -c conf.txt)"
     [ -e .dovetide-journal ] && fail "the journal outlived a normal end"
+    ;;
+readonlykilled)
+    [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to run the diary as another user"; exit 77; }
+    chmod 755 "$work"
+    chmod 555 "$work/store"
+    # The user's own data folder, where the diary keeps what the store folder does not take.
+    mkdir "$work/data"
+    chown nobody:nogroup "$work/data"
+    as="env XDG_DATA_HOME=$work/data setpriv --reuid=nobody --regid=nogroup --clear-groups"
+    journal() { compgen -G "$work/data/dovetide/stores/*/.dovetide-journal" >/dev/null; }
+    start_program
+    focus_window
+    xdotool key Return # the first start's word on where the typing is kept
+    focus_window
+    click 530 560 # Viewer
+    type_line Personal "typed where nothing can be added"
+    sleep 3
+    kill -KILL "$app_pid"
+    wait "$app_pid" 2>/dev/null
+    journal || fail "the run killed left no journal in the user's folder"
+    for pass in "files read-only" "files writable"; do
+        start_program
+        focus_window
+        message=$(box_text)
+        [[ "$message" == *"What was typed is back in the Personal memo."* ]] || fail "$pass: the box says: $message"
+        xdotool key Return
+        focus_window
+        xdotool key Escape
+        # Each file that cannot be written has its box.
+        for _ in $(seq 10); do
+            sleep 0.5
+            kill -0 "$app_pid" 2>/dev/null || break
+            xdotool key Return
+        done
+        if [ "$pass" = "files read-only" ]; then
+            wait_for_end
+            journal || fail "the journal went although nothing was written"
+            ends_with personal.txt 'Dentist at nine'
+            chown nobody:nogroup ./*.txt # the user mends the files' rights
+        fi
+    done
+    wait_for_end
+    ends_with personal.txt $'Dentist at nine\r\ntyped where nothing can be added'
+    journal && fail "the journal outlived a normal end"
     ;;
 exitwrite)
     # Long files, the phrase list first of all, so the kill finds the store being written.
