@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
         memo.resize(670, 460);
         memo.setMemoText(text);
         memo.show();
-        memo.moveCursor(QTextCursor::End);
+        memo.setCaretPosition(memo.memoText().size());
         typeKeys(memo, 200); // warm up
         Journal journal;
         journal.begin(

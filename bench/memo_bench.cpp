@@ -1,6 +1,6 @@
 // The memo pages on a 20 MB diary: appending a line against appending to an empty memo, one Find Next
-// over the whole text against QString::indexOf of the same text, and Print's write against one plain
-// write of the same bytes.
+// over the whole text (and after a typed key) against QString::indexOf of the same text, a key typed at
+// either end, the first show of a large page, and Print's write against one plain write of the same bytes.
 
 #include "memo/memo_edit.h"
 #include "store/code_page.h"
@@ -9,10 +9,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTextBlock>
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +61,6 @@ std::unique_ptr<MemoEdit> shownMemo(const QString &text)
     memo->resize(670, 460);
     memo->setMemoText(text);
     memo->show();
-    memo->ensureDocument();
     return memo;
 }
 
@@ -78,7 +77,6 @@ void appendLine(benchmark::State &state, MemoEdit &memo)
 {
     for (auto _ : state)
         memo.appendLine(QStringLiteral("Saturday"));
-    state.counters["blocks"] = memo.document()->blockCount();
 }
 
 void appendToEmptyMemo(benchmark::State &state)
@@ -97,26 +95,30 @@ const QString kWanted = QStringLiteral("dentist");
 void findNextInDiary(benchmark::State &state)
 {
     MemoEdit &memo = bigMemo();
-    QTextCursor top(memo.document());
     for (auto _ : state) {
-        memo.setTextCursor(top);
+        memo.setCaretPosition(0);
         if (!memo.findNext(kWanted)) state.SkipWithError("not found");
     }
-    state.counters["blocks"] = memo.document()->blockCount();
     state.SetBytesProcessed(state.iterations() * diary().size());
 }
 
-// The first Find Next after typing, when the memo's text must be copied out of the document again.
+// One key as the window system delivers it, painted.
+void typeKey(MemoEdit &memo)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(&memo, &press);
+    memo.viewport()->repaint();
+}
+
+// The first Find Next after a key typed at the end of the text.
 void findNextAfterTyping(benchmark::State &state)
 {
     MemoEdit &memo = bigMemo();
-    QTextCursor top(memo.document());
     for (auto _ : state) {
         state.PauseTiming();
-        QTextCursor end(memo.document());
-        end.movePosition(QTextCursor::End);
-        end.insertText(QStringLiteral("x"));
-        memo.setTextCursor(top);
+        memo.setCaretPosition(memo.memoText().size());
+        typeKey(memo);
+        memo.setCaretPosition(0);
         state.ResumeTiming();
         if (!memo.findNext(kWanted)) state.SkipWithError("not found");
     }
@@ -131,26 +133,50 @@ void plainIndexOf(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 
-// The block-by-block walk, for comparison: each block's text is assembled from the document's pieces.
-void findByBlocks(benchmark::State &state)
+// A key typed and painted with the caret at the start or at the end of the diary (state.range(0) 0 or 1).
+void keyPress(benchmark::State &state)
 {
     MemoEdit &memo = bigMemo();
+    const bool atEnd = state.range(0) != 0;
     for (auto _ : state) {
-        qsizetype found = -1;
-        for (QTextBlock block = memo.document()->begin(); block.isValid() && found < 0; block = block.next())
-            found = block.text().indexOf(kWanted);
-        benchmark::DoNotOptimize(found);
+        state.PauseTiming();
+        memo.setCaretPosition(atEnd ? memo.memoText().size() : 0);
+        state.ResumeTiming();
+        typeKey(memo);
     }
-    state.SetBytesProcessed(state.iterations() * diary().size());
+    state.SetLabel(atEnd ? "at the end" : "at the start");
 }
 
-// The least any reading of the whole document costs through Qt's public interface: one copy of its
-// pieces. Find Next and Print both start with it.
-void documentRawText(benchmark::State &state)
+// Showing a page whose text was set while it was hidden, to its painted first screen; the text of
+// state.range(0) MB was set at start-up (timed apart as setMemoText).
+QString diaryOf(qsizetype megabytes)
 {
-    MemoEdit &memo = bigMemo();
+    return diary().left(megabytes * 1000 * 1000);
+}
+
+void firstShow(benchmark::State &state)
+{
+    const QString text = diaryOf(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto memo = std::make_unique<MemoEdit>(QStringLiteral("persmemo"), nullptr);
+        memo->resize(670, 460);
+        memo->setMemoText(text);
+        state.ResumeTiming();
+        memo->show();
+        memo->viewport()->repaint();
+        state.PauseTiming();
+        memo.reset();
+        state.ResumeTiming();
+    }
+}
+
+void setMemoText(benchmark::State &state)
+{
+    const QString text = diaryOf(state.range(0));
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
     for (auto _ : state)
-        benchmark::DoNotOptimize(memo.document()->toRawText());
+        memo.setMemoText(text);
 }
 
 // A working directory of its own for the writes.
@@ -219,8 +245,9 @@ void memoText(benchmark::State &state)
 BENCHMARK(plainIndexOf)->Unit(benchmark::kMillisecond);
 BENCHMARK(findNextInDiary)->Unit(benchmark::kMillisecond);
 BENCHMARK(findNextAfterTyping)->Unit(benchmark::kMillisecond);
-BENCHMARK(findByBlocks)->Unit(benchmark::kMillisecond);
-BENCHMARK(documentRawText)->Unit(benchmark::kMillisecond);
+BENCHMARK(keyPress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstShow)->Arg(20)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(setMemoText)->Arg(20)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(atomicWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(printWrite)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 // The diary as its entry runs it, ending at the window's first paint. With DOVETIDE_BENCH_DAY_CLICK=N
-// it goes on: N ms after the first paint (or, with "ready", once every memo's document is built) a day
+// it goes on: N ms after the first paint (or, with "ready", once the start-up's idle work is done) a day
 // of the calendar is selected, and once the memo page has painted and flushed, the line
 // "day-click <ms> <resident KiB>" is written and the process ends. With DOVETIDE_BENCH_EXIT=1, once
-// the documents are built, "exit <steady-clock ns>" is written and Escape pressed: the benchmark times
+// the idle work is done, "exit <steady-clock ns>" is written and Escape pressed: the benchmark times
 // the way from there to the end of the process, through the shut-down's writes. With "typed", a day is
 // clicked first, which appends its date to the Personal memo and so opens the journal.
 
@@ -57,15 +57,14 @@ protected:
     }
 
 private:
+    // The hidden pages are laid out once the window has painted; a short pause lets that finish.
     void waitUntilReady()
     {
-        for (const char *name : {"persmemo", "busmemo", "jot"}) {
-            const auto *memo = window_.findChild<MemoEdit *>(QLatin1String(name));
-            if (!memo->documentBuilt()) {
-                QTimer::singleShot(20, this, [this] { waitUntilReady(); });
-                return;
-            }
-        }
+        QTimer::singleShot(200, this, [this] { ready(); });
+    }
+
+    void ready()
+    {
         const QString exit = qEnvironmentVariable("DOVETIDE_BENCH_EXIT");
         if (exit == QLatin1String("typed")) {
             QMetaObject::invokeMethod(window_.findChild<QObject *>(QStringLiteral("mwf")), "daySelected");

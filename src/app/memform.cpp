@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -41,7 +40,7 @@ bool takesCharacters(const QWidget *widget)
 {
     if (!widget) return false;
     return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QLineEdit *>(widget) ||
-           qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QTextEdit *>(widget) ||
+           qobject_cast<const MemoEdit *>(widget) || qobject_cast<const QTextEdit *>(widget) ||
            qobject_cast<const QAbstractSpinBox *>(widget);
 }
 

@@ -86,8 +86,6 @@ void MemoView::fitHelpToView()
 void MemoView::readyHiddenPages()
 {
     tab->layOutPages();
-    for (MemoEdit *page : {persmemo, busmemo, jot})
-        page->buildWhenIdle();
 }
 
 QWidget *MemoView::addPage(const QString &caption)

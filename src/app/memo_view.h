@@ -28,7 +28,7 @@ public:
     QWidget *pageOnShow() const;
     // The help text keeps the view's size.
     void fitHelpToView();
-    // Lays out the pages not on show and builds their memos, once the user sees the window.
+    // Lays out the pages not on show, once the user sees the window.
     void readyHiddenPages();
 
 signals:

@@ -13,7 +13,6 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -80,7 +79,7 @@ void TestWindowKeys::openPopUp(const QString &which)
         contextMenu(control("gotoyear"));
     } else if (which == "memo menu") {
         toMemoView(0);
-        contextMenu(control<QPlainTextEdit>("persmemo")->viewport());
+        contextMenu(control<MemoEdit>("persmemo")->viewport());
     } else if (which == "month list") {
         auto *mwf = control<DayCalendar>("mwf");
         QTest::mouseClick(mwf, Qt::LeftButton, {}, mwf->partRect(DayCalendar::Part::MonthName).center());
@@ -190,7 +189,7 @@ void TestWindowKeys::altLetterTypesNothing()
     QVERIFY(field->hasFocus());
     const auto text = [field] {
         if (auto *edit = qobject_cast<QLineEdit *>(field)) return edit->text();
-        return qobject_cast<QPlainTextEdit *>(field)->toPlainText();
+        return qobject_cast<MemoEdit *>(field)->memoText();
     };
     const QString before = text();
     QSignalSpy ended(form, &TMemform::endRequested);

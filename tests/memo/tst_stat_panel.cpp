@@ -215,11 +215,10 @@ void StatPanelTest::threeStepsThroughAbcabc()
     f.showPage(page);
     MemoEdit *memo = f.memoOf(page);
     memo->setMemoText(QStringLiteral("abcabc"));
-    memo->ensureDocument();
     QList<QPair<int, int>> selections;
     for (int press = 0; press < 3; ++press) {
         f.search(QStringLiteral("abc"));
-        selections.append({memo->textCursor().selectionStart(), memo->textCursor().selectionEnd()});
+        selections.append({int(memo->selectionStart()), int(memo->selectionEnd())});
         QCOMPARE(f.window.focusWidget(), memo);
         QCOMPARE(f.platform.beeps, press < 2 ? 0 : 1);
     }
@@ -244,14 +243,11 @@ void StatPanelTest::unfoundSearchBeeps()
 
     StatPanelFixture f;
     f.persmemo->setMemoText(text);
-    f.persmemo->ensureDocument();
-    QTextCursor cursor(f.persmemo->document());
-    cursor.setPosition(caret);
-    f.persmemo->setTextCursor(cursor);
+    f.persmemo->setCaretPosition(caret);
     f.search(findText);
     QCOMPARE(f.platform.beeps, 1);
-    QCOMPARE(f.persmemo->textCursor().position(), caret);
-    QVERIFY(!f.persmemo->textCursor().hasSelection());
+    QCOMPARE(f.persmemo->caretPosition(), caret);
+    QVERIFY(!f.persmemo->hasSelection());
     QCOMPARE(f.window.focusWidget(), f.persmemo);
 }
 
@@ -266,7 +262,7 @@ void StatPanelTest::findNextOnOtherPageDoesNothing()
     f.dialog()->findChild<QLineEdit *>(QStringLiteral("findText"))->setText(QStringLiteral("abc"));
     QTest::mouseClick(f.dialog()->findChild<QPushButton *>(QStringLiteral("findNext")), Qt::LeftButton);
     QCOMPARE(f.platform.beeps, 1);
-    QVERIFY(!f.persmemo->textCursor().hasSelection());
+    QVERIFY(!f.persmemo->hasSelection());
     QCOMPARE(f.window.focusWidget(), f.persmemo);
     QVERIFY(f.platform.boxes.isEmpty());
 }

@@ -255,7 +255,7 @@ void TopBarTest::timePickOnEmptyMemo()
     f.timescbo->setFocus();
     f.press(f.timescbo, Qt::Key_Down);
     QCOMPARE(f.persmemo->memoText(), QStringLiteral("06.00\n"));
-    QCOMPARE(f.persmemo->textCursor().position(), 6);
+    QCOMPARE(f.persmemo->caretPosition(), 6);
     QCOMPARE(f.window.focusWidget(), f.persmemo);
     QCOMPARE(f.timescbo->currentText(), QStringLiteral("06.00"));
 }
@@ -269,7 +269,7 @@ void TopBarTest::phrasePickAfterOpenLine()
     f.phrasecbo->setFocus();
     f.press(f.phrasecbo, Qt::Key_Down);
     QCOMPARE(f.persmemo->memoText(), QStringLiteral("abc\nDentist at ten"));
-    QCOMPARE(f.persmemo->textCursor().position(), 18);
+    QCOMPARE(f.persmemo->caretPosition(), 18);
     QCOMPARE(f.window.focusWidget(), f.phrasecbo);
 }
 

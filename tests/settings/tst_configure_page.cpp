@@ -13,7 +13,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
