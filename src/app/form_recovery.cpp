@@ -155,7 +155,10 @@ void TMemform::recoverJournal()
                              segment.base->read == now.read && segment.base->identity == now.identity &&
                              segment.base->length == now.length;
         const bool taken = matches && (!segment.holdsChanges() || takeUp(file, segment));
-        if (taken && segment.holdsChanges()) recovered.append(shownName(file, ShownAs::Holder));
+        if (taken && segment.holdsChanges()) {
+            recovered.append(shownName(file, ShownAs::Holder));
+            journal.markChanged(file);
+        }
         if (!taken && segment.holdsChanges()) {
             lost.append(shownName(file, ShownAs::Holder));
             lostFiles.append(file);

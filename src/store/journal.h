@@ -35,6 +35,8 @@ public:
     // The diary wrote the file: what was recorded for it so far is in it.
     void stored(const JournalBase &base);
     bool changedSinceStored(StoreFile file) const { return changed_[std::size_t(file)]; }
+    // The text changed other than by the edits recorded here: taken back from a crashed run's journal.
+    void markChanged(StoreFile file) { changed_[std::size_t(file)] = true; }
 
     // The store is written: the journal is no longer needed. A later change starts a new one.
     void remove();

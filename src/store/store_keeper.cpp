@@ -33,6 +33,19 @@ QString StoreKeeper::backupFolder() const
     return own.isEmpty() || own == QStringLiteral(".") ? name : QDir(own).filePath(name);
 }
 
+void StoreKeeper::keepUnwritten(StoreFile file, const QString &name,
+                                const std::function<void(const QString &)> &writeFile)
+{
+    if (!journal_.changedSinceStored(file)) return; // the file holds it all
+    try {
+        const QString kept = keepCopy(name, QStringLiteral("not saved"), writeFile);
+        notices_.append(
+            QStringLiteral("%1 could not be written, so the diary's text for it is kept as \"%2\".").arg(name, kept));
+    } catch (const DiaryError &) {
+        // Nowhere takes it: the journal still holds what changed, for the next start.
+    }
+}
+
 QString datedName(const QString &folder, const QString &name, const QString &what, const QDateTime &when)
 {
     const QFileInfo info(name);
@@ -103,7 +116,12 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
     } catch (const DiaryError &e) {
         missedBackup = e.message();
     }
-    writeFile(name);
+    try {
+        writeFile(name);
+    } catch (const DiaryError &) {
+        keepUnwritten(file, name, writeFile);
+        throw;
+    }
     // Told only for a file that was written: one that failed has its old version still on disk.
     if (!missedBackup.isEmpty()) {
         const auto same = std::find_if(missedBackups_.begin(), missedBackups_.end(),

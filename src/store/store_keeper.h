@@ -26,7 +26,8 @@ public:
     // writeFile writes the file under name (the store's name for it, or one that differs only in
     // letter case); length is the text's length in the diary (characters, or list items). Returns false when the file
     // was left as it is: a memo printed and not changed in the diary since, whose file the editor changed, keeps the
-    // editor's version. Raises DiaryError when the other version cannot be kept or the write fails.
+    // editor's version. Raises DiaryError when the other version cannot be kept or the write fails; then a
+    // text that changed in this run is kept as a copy (keepCopy) and a notice says where.
     bool write(StoreFile file, const QString &name, qint64 length,
                const std::function<void(const QString &)> &writeFile);
 
@@ -43,6 +44,8 @@ public:
 
 private:
     QString backupFolder() const;
+    // A write that failed: a text that changed in this run is kept as a copy for the user to find.
+    void keepUnwritten(StoreFile file, const QString &name, const std::function<void(const QString &)> &writeFile);
 
     StoreLedger &ledger_;
     Journal &journal_;

@@ -516,8 +516,12 @@ void TestRecovery::readOnlyFolderKeepsTheTyping()
         form.FormDestroy();
         const QStringList cannot = texts(platform.boxes).split(" | ").filter("Cannot create file");
         expect(cannot.size() == (writable ? 0 : 6), "the end says: " + texts(platform.boxes));
-        // The day's backups go to the user's folder too, so the end has nothing to tell.
-        expect(platform.messages.size() == 1, "the end tells: " + texts(platform.messages));
+        // The day's backups go to the user's folder too, so the end tells only of what it could not write.
+        const QString unwritten = "personal.txt could not be written, so the diary's text for it is kept as \"" +
+                                  fallback + "/personal (not saved 2010-03-05 09.30.00";
+        expect(platform.messages.size() == (writable ? 1 : 2) &&
+                   (writable || platform.messages[1].text.startsWith(unwritten)),
+               "the end tells: " + texts(platform.messages));
     };
     QCOMPARE(store.run(fx, comesBack), QString("<no error>"));
     if (writable) {
@@ -526,6 +530,8 @@ void TestRecovery::readOnlyFolderKeepsTheTyping()
     } else {
         // Nothing could be written: the typing waits in the journal for the next start.
         QCOMPARE(fx.read("personal.txt"), ordinaryStore().at("personal.txt"));
+        QCOMPARE(bytesAt(fallback + "/personal (not saved 2010-03-05 09.30.00).txt"),
+                 QByteArray(typed.toLatin1()).replace("\n", "\r\n"));
         QCOMPARE(store.run(fx, comesBack), QString("<no error>"));
     }
     QCOMPARE(bytesAt(fallback + "/.dovetide-backup/2010-03-05/personal.txt"), ordinaryStore().at("personal.txt"));

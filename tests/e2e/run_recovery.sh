@@ -159,6 +159,8 @@ readonlykilled)
         if [ "$pass" = "files read-only" ]; then
             wait_for_end
             journal || fail "the journal went although nothing was written"
+            grep -q 'typed where nothing can be added' "$work"/data/dovetide/stores/*/"personal (not saved "*").txt" ||
+                fail "no copy of the text that could not be written"
             ends_with personal.txt 'Dentist at nine'
             chown nobody:nogroup ./*.txt # the user mends the files' rights
         fi

@@ -89,6 +89,7 @@ private slots:
     void backupsOlderThanAWeekGo();
     void backupThatCannotBeMadeDoesNotStopTheWrite();
     void outsideVersionIsKeptBeside();
+    void failedWriteKeepsAChangedText();
     void printedAndUnchangedTakesTheOutsideVersion();
 
 private:
@@ -482,6 +483,33 @@ void TestJournal::printedAndUnchangedTakesTheOutsideVersion()
     QCOMPARE(QDir().entryList({"personal (*"}), QStringList());
     // A created file was written by the diary, so the shut-down may write it.
     QVERIFY(ledger.mayWrite(StoreFile::Personal));
+}
+
+void TestJournal::failedWriteKeepsAChangedText()
+{
+    putFile("personal.txt", "read at start");
+    StoreLedger ledger;
+    ledger.markRead(StoreFile::Personal);
+    Journal journal;
+    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
+    // The store file refuses the write; any other name takes it.
+    const auto write = [&] {
+        keeper.write(StoreFile::Personal, "personal.txt", 3, [](const QString &name) {
+            if (name == "personal.txt") throw DiaryError("Cannot create file personal.txt");
+            writeMemoFile(name, "new");
+        });
+    };
+    QVERIFY_THROWS_EXCEPTION(DiaryError, write());
+    QVERIFY(keeper.takeNotices().isEmpty()); // nothing changed: the file holds it all
+    journal.recordEdit(StoreFile::Personal, 0, 13, "new");
+    QVERIFY_THROWS_EXCEPTION(DiaryError, write());
+    const QString kept = "personal (not saved 2026-12-21 09.30.00).txt";
+    QCOMPARE(
+        keeper.takeNotices(),
+        QStringList({"personal.txt could not be written, so the diary's text for it is kept as \"" + kept + "\"."}));
+    QCOMPARE(fileBytes(kept), QByteArray("new"));
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("read at start"));
+    journal.remove();
 }
 
 QTEST_GUILESS_MAIN(TestJournal)
