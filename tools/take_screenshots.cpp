@@ -31,9 +31,11 @@ bool save(QWidget &window, const QString &path)
 int shoot(QWidget &window, const QDir &out)
 {
     auto *viewer = window.findChild<QToolButton *>(QStringLiteral("viewer"));
-    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tab"));
-    if (!viewer || !tabs || !save(window, out.filePath(QStringLiteral("calendar.png")))) return 1;
+    if (!viewer || !save(window, out.filePath(QStringLiteral("calendar.png")))) return 1;
     QTest::mouseClick(viewer, Qt::LeftButton);
+    // The memo view is there once Viewer has shown it, if not before.
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tab"));
+    if (!tabs) return 1;
     QTabBar *bar = tabs->tabBar();
     for (int page = 0; page < bar->count(); ++page) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());

@@ -57,7 +57,8 @@ protected:
     }
 
 private:
-    // The hidden pages are laid out once the window has painted; a short pause lets that finish.
+    // The memo view is built and its hidden pages laid out once the window has painted; a short pause
+    // lets that finish.
     void waitUntilReady()
     {
         QTimer::singleShot(200, this, [this] { ready(); });
@@ -85,13 +86,15 @@ private:
         QCoreApplication::sendEvent(&window_, &escape);
     }
 
+    // The memo is there once the day is selected, which builds the memo view if it is not yet; it is
+    // painted later, from the event loop.
     void click()
     {
-        memo_ = window_.findChild<MemoEdit *>(QStringLiteral("persmemo"));
-        memo_->viewport()->installEventFilter(this);
         QObject *calendar = window_.findChild<QObject *>(QStringLiteral("mwf"));
         clock_.start();
         QMetaObject::invokeMethod(calendar, "daySelected");
+        memo_ = window_.findChild<MemoEdit *>(QStringLiteral("persmemo"));
+        memo_->viewport()->installEventFilter(this);
     }
 
     QWidget &window_;

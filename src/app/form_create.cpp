@@ -1,17 +1,15 @@
-// The start-up sequence: fills the controls from the store. An error ends it at its step; the
-// ledger remembers how far it came, so the shut-down writes nothing over content it never read.
+// The start-up sequence: reads the store into plain values, which the memo view shows once it is
+// built. An error ends it at its step; the ledger remembers how far it came, so the shut-down writes
+// nothing over content it never read.
 
 #include "app/memform.h"
-#include "app/memo_view.h"
 #include "base/app_title.h"
 #include "base/guard.h"
 #include "base/text_to_integer.h"
 #include "calendar/calendar_view.h"
 #include "context/app_context.h"
-#include "memo/memo_edit.h"
-#include "memo/top_bar.h"
-#include "settings/configure_page.h"
 #include "settings/reminder.h"
+#include "settings/text_size.h"
 #include "store/safe_file.h"
 #include "store/settings_lines.h"
 #include "store/text_files.h"
@@ -21,20 +19,16 @@
 
 void TMemform::FormCreate()
 {
-    MemoView *memo = Mountpanel;
-    ConfigurePage *configure = memo->configurePage();
+    StoreContent &content = *content_;
+    SettingsValues &settings = content.values;
     StoreLedger &ledger = ctx_.ledger;
-    const auto readMemo = [&ledger](StoreFile file, auto apply) {
-        apply(readMemoFile(storeFileName(file)));
-        ledger.markRead(file);
-    };
-    const auto readList = [&ledger, memo](StoreFile file) {
-        memo->topBar()->setListItems(file, readListFile(storeFileName(file)));
+    const auto read = [&ledger](StoreFile file, auto &into, auto reader) {
+        into = reader(storeFileName(file));
         ledger.markRead(file);
     };
     const auto line = [&](int n) {
         ledger.markLineReached(n);
-        return settingsLine(configure->settingsText(), n);
+        return settingsLine(content.settings, n);
     };
 
     const auto steps = [&] {
@@ -42,32 +36,29 @@ void TMemform::FormCreate()
         daynames_ = englishDayNames();
         selectedDate_ = nowValue(ctx_.clock);
         if (auto *style = qobject_cast<HintStyle *>(QApplication::style())) style->setHintPause(10);
-        configure->setReminderDate(shortDateText(nowValue(ctx_.clock), ctx_.region()));
+        settings.reminderDate = shortDateText(nowValue(ctx_.clock), ctx_.region());
 
         removeLeftoverTemporaries(); // of a write that a crash cut short
-        readMemo(StoreFile::Jotter, [&](const QString &t) { memo->memo(StoreFile::Jotter)->setMemoText(t); });
-        readList(StoreFile::Phrase);
-        readList(StoreFile::Times);
-        readMemo(StoreFile::Personal, [&](const QString &t) { memo->memo(StoreFile::Personal)->setMemoText(t); });
-        readMemo(StoreFile::Business, [&](const QString &t) { memo->memo(StoreFile::Business)->setMemoText(t); });
-        readMemo(StoreFile::Conf, [&](const QString &t) { configure->setSettingsText(t); });
+        read(StoreFile::Jotter, content.jotter, readMemoFile);
+        read(StoreFile::Phrase, content.phrases, readListFile);
+        read(StoreFile::Times, content.times, readListFile);
+        read(StoreFile::Personal, content.personal, readMemoFile);
+        read(StoreFile::Business, content.business, readMemoFile);
+        read(StoreFile::Conf, content.settings, readMemoFile);
 
-        memo->memo(StoreFile::Personal)->setBackgroundColour(textToInteger(line(1)));
-        memo->memo(StoreFile::Personal)->setTextColour(textToInteger(line(2)));
-        const ColourValue background = memo->memo(StoreFile::Personal)->backgroundColour();
-        const ColourValue text = memo->memo(StoreFile::Personal)->textColour();
-        memo->memo(StoreFile::Business)->setBackgroundColour(background);
-        memo->memo(StoreFile::Business)->setTextColour(text);
-        configure->showAppearance(background, text);
-        configure->setReminderDate(line(3));
-        configure->setReminderMessage(line(4));
-        configure->setTextSize(textToInteger(line(5)));
+        settings.background = textToInteger(line(1));
+        settings.text = textToInteger(line(2));
+        content.coloursSpread = true; // to the Business memo and the preview
+        settings.reminderDate = line(3);
+        settings.reminderMessage = line(4);
+        // The adjustor ignores a size it does not take.
+        if (const int size = textToInteger(line(5)); takesTextSize(size)) settings.textSize = size;
 
-        memo->fitHelpToView();
-        configure->setReminderCalendarDate(ctx_.clock.now().date());
+        // The help text takes the memo view's size as the view is built.
+        content.reminderCalendarDate = ctx_.clock.now().date();
         facade->setDateCache(shortDateText(nowValue(ctx_.clock), ctx_.region()));
-        if (reminderDue(facade->dateCache(), configure->reminderDate(), configure->reminderMessage())) {
-            facade->setTitle(configure->reminderMessage(), true);
+        if (reminderDue(facade->dateCache(), settings.reminderDate, settings.reminderMessage)) {
+            facade->setTitle(settings.reminderMessage, true);
             ctx_.play(Sound::Reminder);
         }
     };

@@ -18,7 +18,7 @@
 
 void TMemform::FormDestroy()
 {
-    MemoView *memo = Mountpanel;
+    MemoView *memo = &memoView();
     ConfigurePage *configure = memo->configurePage();
     const StoreLedger &ledger = ctx_.ledger;
     bool allWritten = true;

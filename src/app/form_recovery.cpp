@@ -1,5 +1,6 @@
-// After the start-up sequence: what a run that did not end normally left in its journal is taken up,
-// and this run's changes are recorded in the journal from then on.
+// After the start-up sequence: what a run that did not end normally left in its journal is taken up
+// into what the start-up read, and this run's changes are recorded in the journal once the memo view
+// holds it.
 
 #include "app/memform.h"
 #include "app/memo_view.h"
@@ -32,24 +33,22 @@ JournalBase TMemform::baseOf(StoreFile file) const
     const StoreLedger &ledger = ctx_.ledger;
     const bool read = ledger.wasRead(file);
     const FileIdentity identity = read ? *ledger.knownVersion(file) : identityOf(storePath(storeFileName(file)));
-    const qsizetype length = isList(file)              ? Mountpanel->topBar()->listCount(file)
-                             : file == StoreFile::Conf ? Mountpanel->configurePage()->settingsText().size()
-                                                       : Mountpanel->memo(file)->memoText().size();
-    return {file, read, identity, length};
+    return {file, read, identity, content_->length(file)};
 }
 
+// Into what the start-up read, before the memo view shows it.
 bool TMemform::takeUp(StoreFile file, const JournalSegment &segment)
 {
-    MemoView *memo = Mountpanel;
+    StoreContent &content = *content_;
     try {
         if (file == StoreFile::Conf) {
-            if (segment.lines) applySettingsLines(*memo, *segment.lines);
+            if (segment.lines) content.applySettingsLines(*segment.lines);
         } else if (isList(file)) {
-            if (segment.lines) memo->topBar()->setListItems(file, *segment.lines);
+            if (segment.lines) content.list(file) = *segment.lines;
         } else {
-            const std::optional<QString> text = applyEdits(Mountpanel->memo(file)->memoText(), segment.edits);
+            const std::optional<QString> text = applyEdits(content.memo(file), segment.edits);
             if (!text) return false;
-            Mountpanel->memo(file)->setMemoText(*text);
+            content.memo(file) = *text;
         }
     } catch (const DiaryError &) {
         return false;
@@ -196,17 +195,17 @@ void TMemform::recordChanges()
 {
     Journal &journal = ctx_.journal;
     for (StoreFile file : {StoreFile::Jotter, StoreFile::Personal, StoreFile::Business})
-        connect(Mountpanel->memo(file), &MemoEdit::memoEdited, this,
+        connect(memoView_->memo(file), &MemoEdit::memoEdited, this,
                 [&journal, file](qsizetype position, qsizetype removed, const QString &added) {
                     journal.recordEdit(file, position, removed, added);
                 });
-    TopBar *lists = Mountpanel->topBar();
+    TopBar *lists = memoView_->topBar();
     for (StoreFile file : {StoreFile::Phrase, StoreFile::Times})
         journal.watchLines(file, [lists, file] { return lists->listItems(file); });
     connect(lists, &TopBar::listChanged, this, [&journal](StoreFile file) { journal.linesChanged(file); });
-    journal.watchLines(StoreFile::Conf, [this] { return settingsLinesOf(*Mountpanel); });
+    journal.watchLines(StoreFile::Conf, [this] { return settingsLines(settingsOf(*memoView_)); });
     const auto settingsChanged = [&journal] { journal.linesChanged(StoreFile::Conf); };
-    ConfigurePage *configure = Mountpanel->configurePage();
+    ConfigurePage *configure = memoView_->configurePage();
     connect(configure, &ConfigurePage::backgroundChosen, this, settingsChanged);
     connect(configure, &ConfigurePage::textColourChosen, this, settingsChanged);
     connect(configure, &ConfigurePage::textSizeAdjusted, this, settingsChanged);

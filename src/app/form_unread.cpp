@@ -34,13 +34,14 @@ std::function<void()> TMemform::namingFilesNotLoaded(std::function<void()> steps
 QString TMemform::storeText(StoreFile file) const
 {
     if (file == StoreFile::Conf) return settingsText();
+    const StoreContent now = content();
     if (isList(file)) {
         QString text;
-        for (const QString &item : Mountpanel->topBar()->listItems(file))
+        for (const QString &item : now.list(file))
             text += item + QLatin1Char('\n');
         return text;
     }
-    return Mountpanel->memo(file)->memoText();
+    return now.memo(file);
 }
 
 void TMemform::rememberUnreadTexts()
@@ -74,9 +75,10 @@ bool TMemform::keepUnsaved(StoreFile file)
 QString TMemform::settingsText() const
 {
     const StoreLedger &ledger = ctx_.ledger;
-    const QString stored = Mountpanel->configurePage()->settingsText();
+    const StoreContent now = content();
+    const QString &stored = now.settings;
     QString settings = stored;
-    const QStringList lines = settingsLinesOf(*Mountpanel);
+    const QStringList lines = settingsLines(now.values);
     for (int n = 1; n <= int(lines.size()); ++n) {
         const bool number = n != 3 && n != 4;
         const bool held = hasSettingsLine(stored, n) && !(number && settingsLine(stored, n).isEmpty());

@@ -71,24 +71,22 @@ TMemform::TMemform(AppContext &ctx) : ctx_(ctx)
     setCaption(ctx.caption.text());
     setIcon(QIcon(QPixmap::fromImage(loadPicture(QStringLiteral(":/icons/dovetide.png"), "png"))));
 
-    Mountpanel = new MemoView(ctx, client);
     facade = new CalendarView(ctx, client);
     facade->setGeometry(QRect(QPoint(0, 0), kViewSize));
     captionTimer_ = new QTimer(this);
     captionTimer_->setObjectName(QStringLiteral("clock"));
     captionTimer_->setInterval(kClockTick);
 
-    showMemoView(false);
     connectHandlers();
     qApp->installEventFilter(this);
+    content_.emplace();
     FormCreate();
     recoverJournal();
-    recordChanges();
 }
 
 bool TMemform::memoViewShown() const
 {
-    return !Mountpanel->isHidden();
+    return memoView_ && !memoView_->isHidden();
 }
 
 void TMemform::connectHandlers()
@@ -99,37 +97,20 @@ void TMemform::connectHandlers()
     connectGuarded(platform, facade, &CalendarView::exiterClicked, this, [this] { exiterClick(); });
     connectGuarded(platform, facade, &CalendarView::daySelected, this, [this] { mwfDaySelect(); });
     connectGuarded(platform, facade, &CalendarView::titleClicked, this, [this] { GradClick(); });
-    connectGuarded(platform, Mountpanel->bottomBar(), &StatPanel::closeClicked, this, [this] { closerClick(); });
-    connectGuarded(platform, Mountpanel, &MemoView::tabClicked, this, [this] { tabClick(); });
     connectGuarded(platform, captionTimer_, &QTimer::timeout, this, [this] { clockTimer(); });
     connectGuarded(platform, this, &FoldForm::heightChanged, this, [this] { FormResize(); });
-
-    ConfigurePage *configure = Mountpanel->configurePage();
-    MemoEdit *pers = Mountpanel->memo(StoreFile::Personal);
-    MemoEdit *bus = Mountpanel->memo(StoreFile::Business);
-    connect(configure, &ConfigurePage::backgroundChosen, this, [pers, bus](ColourValue c) {
-        pers->setBackgroundColour(c);
-        bus->setBackgroundColour(c);
-    });
-    connect(configure, &ConfigurePage::textColourChosen, this, [pers, bus](ColourValue c) {
-        pers->setTextColour(c);
-        bus->setTextColour(c);
-    });
-    connect(configure, &ConfigurePage::textSizeAdjusted, this, &TMemform::applyTextSize);
-    // The adjustor announced its design position before anyone listened.
-    applyTextSize(configure->textSize());
 }
 
 void TMemform::applyTextSize(int points)
 {
-    Mountpanel->memo(StoreFile::Personal)->setPointSize(points);
-    Mountpanel->memo(StoreFile::Business)->setPointSize(points);
+    memoView_->memo(StoreFile::Personal)->setPointSize(points);
+    memoView_->memo(StoreFile::Business)->setPointSize(points);
 }
 
 void TMemform::showMemoView(bool shown)
 {
-    QWidget *leaving = shown ? static_cast<QWidget *>(facade) : Mountpanel;
-    QWidget *arriving = shown ? static_cast<QWidget *>(Mountpanel) : facade;
+    QWidget *leaving = shown ? static_cast<QWidget *>(facade) : &memoView();
+    QWidget *arriving = shown ? static_cast<QWidget *>(&memoView()) : facade;
     // The hidden view takes no focus and no mnemonics; the focus it held moves to the view arriving,
     // so the user can type at once.
     const bool focusLeaves = leaving->isAncestorOf(QApplication::focusWidget());
@@ -147,7 +128,7 @@ void TMemform::focusView()
         facade->focusYearBox();
         return;
     }
-    QWidget *page = Mountpanel->pageOnShow();
+    QWidget *page = memoView_->pageOnShow();
     if (auto *memo = page->findChild<MemoEdit *>(); memo && memo->isVisibleTo(page)) {
         memo->setFocus();
         return;
@@ -190,7 +171,7 @@ void TMemform::viewerClick()
 void TMemform::closerClick()
 {
     ctx_.play(Sound::Click);
-    Mountpanel->bottomBar()->closeFindDialog();
+    memoView_->bottomBar()->closeFindDialog();
     showMemoView(false);
     captionTimer_->stop();
     ctx_.caption.setText(savedCaption_);
@@ -212,14 +193,15 @@ void TMemform::tabClick()
     setClockInterval(kClockFirstTick);
     writeClockCaption();
     setClockInterval(kClockTick);
-    Mountpanel->memo(StoreFile::Jotter)->setPointSize(Mountpanel->configurePage()->textSize());
+    memoView_->memo(StoreFile::Jotter)->setPointSize(memoView_->configurePage()->textSize());
     ctx_.play(Sound::Click);
-    Mountpanel->conversionsPage()->focusOnArrival();
+    memoView_->conversionsPage()->focusOnArrival();
 }
 
 void TMemform::FormResize()
 {
-    Mountpanel->fitHelpToView();
+    // A memo view built later fits its help text then.
+    if (memoView_) memoView_->fitHelpToView();
 }
 
 void TMemform::mwfDaySelect()
@@ -228,7 +210,7 @@ void TMemform::mwfDaySelect()
     ctx_.play(Sound::Click);
     showMemoView(true);
     const bool personal = facade->personalChosen();
-    MemoEdit *memo = personal ? Mountpanel->memo(StoreFile::Personal) : Mountpanel->memo(StoreFile::Business);
+    MemoEdit *memo = memoView_->memo(personal ? StoreFile::Personal : StoreFile::Business);
     ctx_.activePage.choose(personal ? QStringLiteral("Personal") : QStringLiteral("Business"));
     const CalendarDate day = facade->selectedDay();
     datestamp_ = dateStamp(day.day, day.month, day.year);
@@ -241,7 +223,7 @@ void TMemform::mwfDaySelect()
 void TMemform::GradClick()
 {
     facade->setTitle(versionedTitle());
-    Mountpanel->configurePage()->clearReminder();
+    memoView().configurePage()->clearReminder();
 }
 
 void TMemform::FormShow()
@@ -266,14 +248,14 @@ void TMemform::showEvent(QShowEvent *event)
 void TMemform::paintEvent(QPaintEvent *event)
 {
     FoldForm::paintEvent(event);
-    // What is not on show is made ready once the user sees the window, not before.
+    // What is not on show is built and made ready once the user sees the window, not before.
     if (!paintedOnce_) QTimer::singleShot(0, this, &TMemform::readyHiddenPages);
     paintedOnce_ = true;
 }
 
 void TMemform::readyHiddenPages()
 {
-    Mountpanel->readyHiddenPages();
+    memoView().readyHiddenPages();
 }
 
 void TMemform::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 // clock, the work that crosses subsystems (memo-view entry, day selection, notebook click, the
 // reminder's title label) and the start-up and shut-down sequences.
 
+#include "app/store_content.h"
 #include "dates/date_texts.h"
 #include "widgets/fold_form.h"
 
@@ -25,8 +26,12 @@ enum class StoreFile;
 class TMemform : public FoldForm {
     Q_OBJECT
 public:
-    // Builds every control with its layout contents, then runs FormCreate.
+    // Builds the calendar view, then runs FormCreate, which reads the store into plain values; the memo
+    // view is built once the window has been painted, or before that when something needs it.
     explicit TMemform(AppContext &ctx);
+
+    // The memo view with its pages, built now if it is not yet, holding what the start-up read.
+    MemoView &memoView();
 
     // The shut-down sequence: writes the store. The program entry calls it once the loop has ended.
     void FormDestroy();
@@ -56,6 +61,9 @@ private:
     void GradClick();
 
     void connectHandlers();
+    void buildMemoView();
+    void connectMemoView();
+    void showContent(const StoreContent &content);
     void enterMemoView(); // memo-view entry, steps 1 to 3
     void showMemoView(bool shown);
     void focusView(); // to the page's memo, or the first control that takes the focus
@@ -64,6 +72,8 @@ private:
     SpeedButton *buttonMarked(QChar letter) const; // the one on show and enabled; none if no such
     void applyTextSize(int points);
     void readyHiddenPages();
+    // The store's content as the shut-down would write it: as read, until the memo view holds it.
+    StoreContent content() const;
 
     // The journal: taking up what a run that did not end normally left, and recording this run's changes.
     void recoverJournal();
@@ -85,8 +95,9 @@ private:
 
     AppContext &ctx_;
     CalendarView *facade;
-    MemoView *Mountpanel;
-    QTimer *captionTimer_; // "clock", which ticks the caption's time; the time itself is ctx_.clock
+    MemoView *memoView_ = nullptr;        // "Mountpanel"; through memoView(), as it may not be built yet
+    std::optional<StoreContent> content_; // what the start-up read, until the memo view is built
+    QTimer *captionTimer_;                // "clock", which ticks the caption's time; the time itself is ctx_.clock
     std::array<std::optional<QString>, 6> unreadTexts_; // as they stood when the start-up ended, or were last kept
     DayNames daynames_;
     QString datestamp_;

@@ -28,11 +28,11 @@ template <typename Content> Content *fill(QWidget *page, Content *content)
     return content;
 }
 
-MemoEdit *memoPage(Platform &platform, QWidget *page, const QString &name, const QString &text)
+// The memo's text is what the window gives it (its layout's text included).
+MemoEdit *memoPage(Platform &platform, QWidget *page, const QString &name)
 {
     MemoEdit *memo = fill(page, new MemoEdit(name, page));
     memo->setAccessibleName(page->objectName());
-    memo->setMemoText(text);
     QObject::connect(memo, &MemoEdit::refused, memo, [&platform] { platform.beep(); });
     return memo;
 }
@@ -99,15 +99,13 @@ QWidget *MemoView::addPage(const QString &caption)
 void MemoView::buildPages(AppContext &ctx)
 {
     Platform &platform = ctx.platform;
-    persmemo = memoPage(platform, addPage(QStringLiteral("Personal")), QStringLiteral("persmemo"),
-                        QStringLiteral("persmemo\n"));
-    busmemo =
-        memoPage(platform, addPage(QStringLiteral("Business")), QStringLiteral("busmemo"), QStringLiteral("busmemo\n"));
+    persmemo = memoPage(platform, addPage(QStringLiteral("Personal")), QStringLiteral("persmemo"));
+    busmemo = memoPage(platform, addPage(QStringLiteral("Business")), QStringLiteral("busmemo"));
     QWidget *configurePage = addPage(QStringLiteral("Configure"));
     configure = fill(configurePage, new ConfigurePage(ctx, configurePage));
     QWidget *conversionsPage = addPage(QStringLiteral("Conversions"));
     conversions = fill(conversionsPage, new ConversionsPage(ctx, conversionsPage));
-    jot = memoPage(platform, addPage(QStringLiteral("Jotter")), QStringLiteral("jot"), QStringLiteral("\n"));
+    jot = memoPage(platform, addPage(QStringLiteral("Jotter")), QStringLiteral("jot"));
 
     Scroll = createScroll(addPage(QStringLiteral("Help")));
 }

@@ -6,26 +6,29 @@
 #include "settings/configure_page.h"
 #include "store/store_ledger.h"
 
-QStringList settingsLinesOf(const MemoView &memo)
+QStringList settingsLines(const SettingsValues &values)
 {
-    const ConfigurePage *configure = memo.configurePage();
-    return {QString::number(memo.memo(StoreFile::Personal)->backgroundColour()),
-            QString::number(memo.memo(StoreFile::Personal)->textColour()), configure->reminderDate(),
-            configure->reminderMessage(), QString::number(configure->textSize())};
+    return {QString::number(values.background), QString::number(values.text), values.reminderDate,
+            values.reminderMessage, QString::number(values.textSize)};
 }
 
-void applySettingsLines(MemoView &memo, const QStringList &lines)
+SettingsValues settingsFromLines(const QStringList &lines, int textSize)
 {
     const auto line = [&lines](int n) { return n <= lines.size() ? lines[n - 1] : QString(); };
-    const ColourValue background = textToInteger(line(1));
-    const ColourValue text = textToInteger(line(2));
-    for (MemoEdit *m : {memo.memo(StoreFile::Personal), memo.memo(StoreFile::Business)}) {
-        m->setBackgroundColour(background);
-        m->setTextColour(text);
-    }
-    ConfigurePage *configure = memo.configurePage();
-    configure->showAppearance(background, text);
-    configure->setReminderDate(line(3));
-    configure->setReminderMessage(line(4));
-    configure->setTextSize(textToInteger(line(5)));
+    SettingsValues values;
+    values.background = textToInteger(line(1));
+    values.text = textToInteger(line(2));
+    values.reminderDate = line(3);
+    values.reminderMessage = line(4);
+    const int size = textToInteger(line(5));
+    values.textSize = takesTextSize(size) ? size : textSize;
+    return values;
+}
+
+SettingsValues settingsOf(const MemoView &memo)
+{
+    const ConfigurePage *configure = memo.configurePage();
+    const MemoEdit *personal = memo.memo(StoreFile::Personal);
+    return {personal->backgroundColour(), personal->textColour(), configure->reminderDate(),
+            configure->reminderMessage(), configure->textSize()};
 }

@@ -8,6 +8,7 @@
 #include "memo/memo_edit.h"
 #include "settings/reminder.h"
 #include "settings/reminder_calendar.h"
+#include "settings/text_size.h"
 #include "settings/typed_limit_edit.h"
 #include "widgets/adjustor.h"
 #include "widgets/colour_combo_box.h"
@@ -81,9 +82,9 @@ ConfigurePage::ConfigurePage(AppContext &ctx, QWidget *parent) : QWidget(parent)
     });
 
     // The adjustor gets its range and first position while the page is built, and announces it.
-    udder->setRange(10, 40);
+    udder->setRange(kSmallestTextSize, kLargestTextSize);
     udder->setSteps(1, 1);
-    udder->setPosition(10);
+    udder->setPosition(kSmallestTextSize);
 }
 
 void ConfigurePage::buildMemoColour()

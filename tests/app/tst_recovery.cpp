@@ -104,6 +104,7 @@ public:
                 RecordingPlatform platform;
                 AppContext ctx(platform, fx.clock, fx.regional);
                 TMemform form(ctx);
+                form.memoView();
                 step(form, ctx, platform);
                 ctx.journal.sync();
             },
@@ -341,6 +342,7 @@ void TestRecovery::shutDownKilledBetweenTwoFilesIsTakenUp()
         KilledAtFirstError platform;
         AppContext ctx(platform, fx.clock, fx.regional);
         TMemform form(ctx);
+        form.memoView();
         control<MemoEdit>(&form, "persmemo")->appendLine("written");
         control<MemoEdit>(&form, "busmemo")->appendLine("still to write");
         control<MemoEdit>(&form, "jot")->appendLine("still to write");

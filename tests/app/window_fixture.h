@@ -40,7 +40,14 @@ public:
         QDir::setCurrent(previous_);
     }
 
+    // The window as it stands once it has been painted, its memo view built.
     TMemform &build()
+    {
+        buildUnpainted().memoView();
+        return *form;
+    }
+    // The window as its start-up leaves it: the memo view is not built until something needs it.
+    TMemform &buildUnpainted()
     {
         ctx = std::make_unique<AppContext>(platform, clock, regional);
         form = std::make_unique<TMemform>(*ctx);
