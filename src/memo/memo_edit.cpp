@@ -81,7 +81,7 @@ void MemoEdit::setMemoText(const QString &text)
 {
     const QString before = memoAccessibilityActive() ? text_ : QString();
     text_ = text;
-    index_.reset(text_);
+    index_.reset();
     wrap_.clear();
     history_.clear();
     anchor_ = caret_ = 0;

@@ -192,7 +192,7 @@ private:
     static constexpr qreal kMargin = 4;
 
     QString text_;
-    ParagraphIndex index_;
+    ParagraphIndex index_{text_};
     WrapLayout wrap_{text_, index_};
     EditHistory history_;
     qsizetype anchor_ = 0;
@@ -213,6 +213,9 @@ private:
     QPoint pressAt_;
     bool selecting_ = false;
     bool byWords_ = false;
+    // A press soon after a double-click, near it, selects the paragraph.
+    QBasicTimer tripleClick_;
+    QPoint doubleClickAt_;
     qsizetype wordAnchorStart_ = 0;
     qsizetype wordAnchorEnd_ = 0;
     bool mayDrag_ = false;

@@ -145,6 +145,8 @@ void MemoEdit::timerEvent(QTimerEvent *event)
     if (event->timerId() == blink_.timerId()) {
         caretOn_ = !caretOn_;
         viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
+    } else if (event->timerId() == tripleClick_.timerId()) {
+        tripleClick_.stop();
     } else if (event->timerId() == dragScroll_.timerId()) {
         // While a drag selection is held outside the view, the view follows it.
         if (dragAt_.y() < 0)
@@ -387,6 +389,13 @@ void MemoEdit::mousePressEvent(QMouseEvent *event)
     }
     if (event->button() != Qt::LeftButton) return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (tripleClick_.isActive() &&
+        (event->position().toPoint() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
+        tripleClick_.stop();
+        const qsizetype paragraph = index_.paragraphAt(at);
+        setSelection(index_.start(paragraph), index_.end(paragraph));
+        return;
+    }
     if (!shift && hasSelection() && at >= selectionStart() && at < selectionEnd()) {
         mayDrag_ = true;
         return;
@@ -456,6 +465,8 @@ void MemoEdit::mouseDoubleClickEvent(QMouseEvent *event)
     selectWordAt(positionAt(event->position().toPoint()));
     byWords_ = true;
     selecting_ = true;
+    doubleClickAt_ = event->position().toPoint();
+    tripleClick_.start(QApplication::doubleClickInterval(), this);
 }
 
 void MemoEdit::wheelEvent(QWheelEvent *event)
@@ -500,7 +511,10 @@ void MemoEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    // From the keyboard the menu opens at the caret, as a text field's does.
+    const QRect caret = caretRect();
+    const bool atCaret = event->reason() == QContextMenuEvent::Keyboard && !caret.isNull();
+    menu->popup(atCaret ? viewport()->mapToGlobal(caret.bottomLeft()) : event->globalPos());
 }
 
 void MemoEdit::focusInEvent(QFocusEvent *event)
@@ -520,10 +534,7 @@ void MemoEdit::focusOutEvent(QFocusEvent *event)
 void MemoEdit::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        relayOut();
-        ensureCaretVisible();
-    }
+    if (event->type() == QEvent::FontChange) relayOut();
 }
 
 void MemoEdit::dragEnterEvent(QDragEnterEvent *event)

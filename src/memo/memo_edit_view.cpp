@@ -177,7 +177,11 @@ void MemoEdit::scrollContentsBy(int, int)
     // Dragging the handle or a wheel on the bar sets the first character on show.
     const qsizetype wanted = verticalScrollBar()->value();
     if (wanted == top_) return;
-    top_ = lineStart(lineOf(std::clamp<qsizetype>(wanted, 0, maxTop_)));
+    qsizetype top = lineStart(lineOf(std::clamp<qsizetype>(wanted, 0, maxTop_)));
+    // A step down that ends within the top line still goes on to the next one.
+    Line next = lineOf(top_);
+    if (wanted > top_ && top <= top_ && nextLine(next)) top = qMin(lineStart(next), maxTop_);
+    top_ = top;
     viewport()->update();
     if (!verticalScrollBar()->isSliderDown()) {
         const QSignalBlocker quiet(verticalScrollBar());

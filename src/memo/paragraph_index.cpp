@@ -2,16 +2,21 @@
 
 #include <algorithm>
 
-void ParagraphIndex::reset(QStringView text)
+const std::vector<quint32> &ParagraphIndex::built() const
 {
-    starts_.assign(1, 0);
-    size_ = text.size();
-    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
-        starts_.push_back(quint32(at + 1));
+    if (!built_) {
+        starts_.assign(1, 0);
+        const QStringView text(text_);
+        for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+            starts_.push_back(quint32(at + 1));
+        built_ = true;
+    }
+    return starts_;
 }
 
 void ParagraphIndex::replace(qsizetype position, qsizetype removed, QStringView added)
 {
+    if (!built_) return;
     // Paragraphs begun by a removed break go; those behind the change move; added breaks begin new ones.
     const auto first = std::upper_bound(starts_.begin(), starts_.end(), quint32(position));
     const auto last = std::upper_bound(first, starts_.end(), quint32(position + removed));
@@ -23,10 +28,10 @@ void ParagraphIndex::replace(qsizetype position, qsizetype removed, QStringView 
         fresh.push_back(quint32(position + at + 1));
     const auto from = starts_.erase(first, last);
     starts_.insert(from, fresh.begin(), fresh.end());
-    size_ += shift;
 }
 
 qsizetype ParagraphIndex::paragraphAt(qsizetype position) const
 {
-    return qsizetype(std::upper_bound(starts_.begin(), starts_.end(), quint32(position)) - starts_.begin()) - 1;
+    const std::vector<quint32> &starts = built();
+    return qsizetype(std::upper_bound(starts.begin(), starts.end(), quint32(position)) - starts.begin()) - 1;
 }

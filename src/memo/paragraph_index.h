@@ -1,27 +1,40 @@
 #pragma once
 // Where each paragraph of a memo text begins, so a line is found without reading the text before it.
-// Offsets are 32 bits wide: a memo holds at most 64 Mi characters.
+// The index is made when it is first asked for, not when the text is set, so a large memo read at
+// start-up costs nothing until it is shown. Offsets are 32 bits wide: a memo holds at most 64 Mi
+// characters.
 
-#include <QStringView>
+#include <QString>
 
 #include <vector>
 
 class ParagraphIndex {
 public:
-    void reset(QStringView text);
+    explicit ParagraphIndex(const QString &text) : text_(text) {}
+
+    // The text was replaced as a whole.
+    void reset()
+    {
+        built_ = false;
+        starts_.clear();
+        starts_.shrink_to_fit();
+    }
     // The text had removed characters at position replaced by added.
     void replace(qsizetype position, qsizetype removed, QStringView added);
 
-    qsizetype count() const { return qsizetype(starts_.size()); }
-    qsizetype start(qsizetype paragraph) const { return starts_[size_t(paragraph)]; }
+    qsizetype count() const { return qsizetype(built().size()); }
+    qsizetype start(qsizetype paragraph) const { return built()[size_t(paragraph)]; }
     // Where the paragraph ends, before its line break.
     qsizetype end(qsizetype paragraph) const
     {
-        return paragraph + 1 < count() ? qsizetype(starts_[size_t(paragraph + 1)]) - 1 : size_;
+        return paragraph + 1 < count() ? qsizetype(starts_[size_t(paragraph + 1)]) - 1 : text_.size();
     }
     qsizetype paragraphAt(qsizetype position) const;
 
 private:
-    std::vector<quint32> starts_{0};
-    qsizetype size_ = 0;
+    const std::vector<quint32> &built() const;
+
+    const QString &text_;
+    mutable std::vector<quint32> starts_;
+    mutable bool built_ = false;
 };

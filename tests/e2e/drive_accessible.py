@@ -121,12 +121,25 @@ def day_scenario(window, typed):
 
     press(find(calendar, "table cell", spoken_date(day)))
     memo = find(window, "text", "Personal")
+    states = memo.getState()
+    if not all(states.contains(s) for s in (pyatspi.STATE_EDITABLE, pyatspi.STATE_MULTI_LINE, pyatspi.STATE_FOCUSABLE)):
+        sys.exit(f"FAIL: the Personal memo's states are {states.getStates()}")
     before = text_of(memo)
     memo.queryEditableText().insertText(len(before), "\n" + typed, len(typed) + 1)
     pump(0.3)
     if not text_of(memo).endswith(typed):
         sys.exit(f"FAIL: the Personal memo reads {text_of(memo)!r}")
-    print(f"typed {typed!r} into the Personal memo")
+    # The reader hears what came in, and where the caret went.
+    until(f"no insertion heard at {len(before)}: heard {heard[-5:]}",
+          lambda: any(e[0].startswith("object:text-changed:insert") and e[2] == "Personal" and e[3] == len(before)
+                      for e in heard))
+    until(f"no caret move heard: heard {heard[-5:]}",
+          lambda: any(e[0] == "object:text-caret-moved" and e[2] == "Personal" and e[3] == len(before) + len(typed) + 1
+                      for e in heard))
+    word = memo.queryText().getTextAtOffset(len(before) + 1, pyatspi.TEXT_BOUNDARY_WORD_START)[0]
+    if word != typed.split()[0]:
+        sys.exit(f"FAIL: the word at the typed text reads {word!r}")
+    print(f"typed {typed!r} into the Personal memo, heard it and its caret")
 
     press(find(window, "push button", "Close"))
     press(find(window, "push button", "Easter"))
@@ -157,7 +170,8 @@ def fold_scenario(window, pause):
 
 def main():
     scenario, argument = sys.argv[1], sys.argv[2]
-    pyatspi.Registry.registerEventListener(listen, "object:state-changed:focused", "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(listen, "object:state-changed:focused", "object:state-changed:showing",
+                                           "object:text-changed:insert", "object:text-caret-moved")
     print("listening", flush=True)
     app = application()
     # The test's X server has no window manager: the runner hands the window the focus.

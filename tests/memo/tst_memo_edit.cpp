@@ -113,6 +113,7 @@ private slots:
     void editMenuWorks();
     void scrollsThroughLongText_data();
     void scrollsThroughLongText();
+    void wheelOnTheBarScrolls();
     void dropGoesWhereLetGo();
     void findNext_data();
     void findNext();
@@ -828,7 +829,8 @@ void MemoEditTest::navigation()
     }
 }
 
-// The mouse: a click puts the caret, a drag or a shift-click selects, a double-click takes a word.
+// The mouse: a click puts the caret, a drag or a shift-click selects, a double-click takes a word and
+// a third click the paragraph.
 void MemoEditTest::mouseSelects()
 {
     MemoEdit memo(QStringLiteral("persmemo"), nullptr);
@@ -861,6 +863,8 @@ void MemoEditTest::mouseSelects()
 
     QTest::mouseDClick(view, Qt::LeftButton, {}, beta);
     QCOMPARE(memo.selectedText(), QStringLiteral("beta"));
+    QTest::mouseClick(view, Qt::LeftButton, {}, beta);
+    QCOMPARE(memo.selectedText(), QStringLiteral("alpha beta gamma"));
 }
 
 // Undo takes back a run of typing or of deleting as one step, and an edit after a caret move alone.
@@ -1085,6 +1089,25 @@ void MemoEditTest::scrollsThroughLongText()
     QCOMPARE(memo.firstVisiblePosition(), 0);
     typeText(&memo, QStringLiteral("y"));
     QVERIFY(memo.memoText().startsWith(QStringLiteral("y")));
+}
+
+// The bar counts characters: a step of it that ends within a long top line still scrolls on.
+void MemoEditTest::wheelOnTheBarScrolls()
+{
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.resize(300, 200);
+    QString text = QStringLiteral("abcdefghijklmnop");
+    for (int i = 0; i < 500; ++i)
+        text += QStringLiteral("\na");
+    memo.setMemoText(text);
+    memo.show();
+    QScrollBar *bar = memo.verticalScrollBar();
+    QWheelEvent down(QPointF(2, 20), bar->mapToGlobal(QPointF(2, 20)), {}, QPoint(0, -120), Qt::NoButton, {},
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &down);
+    QVERIFY(memo.firstVisiblePosition() > 0);
+    QCOMPARE(memo.lineAround(memo.firstVisiblePosition()).first, memo.firstVisiblePosition());
+    QCOMPARE(bar->value(), memo.firstVisiblePosition());
 }
 
 // Clipboard and drops take only plain text; a drop goes where it is let go.
