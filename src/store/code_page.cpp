@@ -57,14 +57,23 @@ char encodeOne(char16_t c)
     return b || c == 0 ? b : '?';
 }
 
-// A surrogate pair is one character, beyond the code page. Each half has written a "?" in its place;
-// the low halves' go from `from` on, so every pair gives one.
-char *joinPairs(const char16_t *text, qsizetype from, qsizetype n, char *out)
+// The low half of a surrogate pair: the pair is one character, beyond the code page, and its high half
+// has written the one "?" for it.
+bool secondHalf(const char16_t *text, qsizetype k)
 {
-    char *to = out + from;
-    for (qsizetype k = from; k < n; ++k)
-        if (!(QChar::isLowSurrogate(text[k]) && k > 0 && QChar::isHighSurrogate(text[k - 1]))) *to++ = out[k];
-    return to;
+    return k > 0 && QChar::isLowSurrogate(text[k]) && QChar::isHighSurrogate(text[k - 1]);
+}
+
+// The bytes of the character at k; gives their end.
+char *encodeAt(const char16_t *text, qsizetype k, char *out, bool crLf)
+{
+    if (crLf && text[k] == u'\n') {
+        *out++ = '\r';
+        *out++ = '\n';
+    } else if (!secondHalf(text, k)) {
+        *out++ = encodeOne(text[k]);
+    }
+    return out;
 }
 
 } // namespace
@@ -96,40 +105,68 @@ QChar *decodeCodePageInto(QByteArrayView bytes, QChar *to)
     return to + n;
 }
 
-char *encodeCodePageInto(QStringView text, char *out)
+char *encodeCodePageInto(QStringView text, char *out, LineBreaks breaks)
 {
     const qsizetype n = text.size();
     const char16_t *in = text.utf16();
+    const bool crLf = breaks == LineBreaks::CrLf;
     qsizetype i = 0;
-    qsizetype firstLow = n; // where the first low surrogate half stands, if there is one
-    const auto encodeAt = [&](qsizetype k) {
-        out[k] = encodeOne(in[k]);
-        if (firstLow == n && QChar::isLowSurrogate(in[k])) firstLow = k;
-    };
 #ifdef __SSE2__
     const __m128i highByte = _mm_set1_epi16(short(0xFF00));
     const __m128i c1Mask = _mm_set1_epi16(short(0xFFE0));
     const __m128i c1Row = _mm_set1_epi16(0x0080);
     const __m128i zero = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi8('\n');
     auto plain = [&](__m128i v) {
         const __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(v, highByte), zero);
         const __m128i c1 = _mm_cmpeq_epi16(_mm_and_si128(v, c1Mask), c1Row);
         return _mm_andnot_si128(c1, latin1);
     };
+    // The sixteen bytes of a run that needs more than narrowing, fixed up here and then copied out in the
+    // stretches between the characters that give other than one byte; the upper half lets each stretch
+    // be copied sixteen bytes at a time.
+    alignas(16) char block[32];
+    _mm_store_si128(reinterpret_cast<__m128i *>(block + 16), zero);
     for (; i + 16 <= n; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(a, b));
-        // A euro sign or a dash now and then: only its own byte is looked up.
-        for (unsigned odd = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(a), plain(b)))) & 0xFFFF; odd;
-             odd &= odd - 1) {
-            encodeAt(i + std::countr_zero(odd));
+        const __m128i narrow = _mm_packus_epi16(a, b); // a character beyond Latin-1 becomes 0xFF, never a LF
+        const unsigned odd = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(a), plain(b)))) & 0xFFFF;
+        unsigned uneven = crLf ? unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(narrow, lineFeed))) : 0;
+        if ((odd | uneven) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out), narrow);
+            out += 16;
+            continue;
         }
+        _mm_store_si128(reinterpret_cast<__m128i *>(block), narrow);
+        // A euro sign or a dash now and then: only its own byte is looked up.
+        for (unsigned m = odd; m; m &= m - 1) {
+            const int k = std::countr_zero(m);
+            if (secondHalf(in, i + k))
+                uneven |= 1u << k;
+            else
+                block[k] = encodeOne(in[i + k]);
+        }
+        int from = 0;
+        for (; uneven; uneven &= uneven - 1) {
+            const int k = std::countr_zero(uneven);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + from)));
+            out += k - from;
+            if (in[i + k] == u'\n') { // else a pair's second half, which gives nothing
+                *out++ = '\r';
+                *out++ = '\n';
+            }
+            from = k + 1;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i *>(block + from)));
+        out += 16 - from;
     }
 #endif
     for (; i < n; ++i)
-        encodeAt(i);
-    return firstLow == n ? out + n : joinPairs(in, firstLow, n, out);
+        out = encodeAt(in, i, out, crLf);
+    return out;
 }
 
 qsizetype wholeCharacterBytes(QByteArrayView bytes)
@@ -151,7 +188,7 @@ QString decodeCodePage(QByteArrayView bytes)
 
 QByteArray encodeCodePage(QStringView text)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
+    QByteArray bytes(text.size() + kEncodeSlack, Qt::Uninitialized);
     bytes.truncate(encodeCodePageInto(text, bytes.data()) - bytes.constData());
     return bytes;
 }

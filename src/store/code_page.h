@@ -13,9 +13,15 @@ bool codePageHolds(QChar c);
 // The text as the code page would give it back: unholdable characters become "?".
 QString toCodePageText(QStringView text);
 
+// How a '\n' of the text is written: as it is, or as the files' CR LF.
+enum class LineBreaks { AsIs, CrLf };
+// What encodeCodePageInto may write past the end of what it gives.
+inline constexpr qsizetype kEncodeSlack = 16;
+
 // The same conversions into the caller's buffer, for files taken piece by piece. Each gives the end of
-// what it wrote. out has room for bytes.size() characters, or for two bytes per character of text.
+// what it wrote. out has room for bytes.size() characters, or for two bytes per character of text and
+// kEncodeSlack more.
 QChar *decodeCodePageInto(QByteArrayView bytes, QChar *out);
-char *encodeCodePageInto(QStringView text, char *out);
+char *encodeCodePageInto(QStringView text, char *out, LineBreaks breaks = LineBreaks::AsIs);
 // How many leading bytes form whole characters: all of them in a single-byte code page.
 qsizetype wholeCharacterBytes(QByteArrayView bytes);

@@ -4,6 +4,8 @@
 
 #include <qt_windows.h>
 
+#include <algorithm>
+
 // The system's ANSI code page, through the Win32 conversions.
 
 QChar *decodeCodePageInto(QByteArrayView bytes, QChar *out)
@@ -14,12 +16,22 @@ QChar *decodeCodePageInto(QByteArrayView bytes, QChar *out)
     return out + MultiByteToWideChar(CP_ACP, 0, bytes.data(), n, reinterpret_cast<wchar_t *>(out), n);
 }
 
-char *encodeCodePageInto(QStringView text, char *out)
+char *encodeCodePageInto(QStringView text, char *out, LineBreaks breaks)
 {
     if (text.isEmpty()) return out;
     const int n = int(text.size());
     const wchar_t *in = reinterpret_cast<const wchar_t *>(text.utf16());
-    return out + WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, in, n, out, 2 * n, "?", nullptr);
+    char *end = out + WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, in, n, out, 2 * n, "?", nullptr);
+    if (breaks == LineBreaks::AsIs) return end;
+    // Each LF made CR LF from the back, in place; no trail byte of a double-byte page is a LF, and a LF
+    // that was one byte of one character still fits in the two bytes the character has room for.
+    char *to = end + std::count(out, end, '\n');
+    char *const newEnd = to;
+    for (const char *from = end; from != out;) {
+        *--to = *--from;
+        if (*from == '\n') *--to = '\r';
+    }
+    return newEnd;
 }
 
 qsizetype wholeCharacterBytes(QByteArrayView bytes)

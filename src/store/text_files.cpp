@@ -75,21 +75,6 @@ QString readText(const QString &name, qsizetype maxChars, const QString &overflo
     return text;
 }
 
-// Each '\n' of an encoded piece written as CR LF.
-char *withCrLf(QByteArrayView bytes, char *out)
-{
-    for (;;) {
-        const char *lf = static_cast<const char *>(std::memchr(bytes.data(), '\n', bytes.size()));
-        const qsizetype line = lf ? lf - bytes.data() : bytes.size();
-        std::memcpy(out, bytes.data(), line);
-        out += line;
-        if (!lf) return out;
-        *out++ = '\r';
-        *out++ = '\n';
-        bytes = bytes.sliced(line + 1);
-    }
-}
-
 // Writes a store file piece by piece: '\n' in the text becomes CR LF in the file. The new text replaces
 // the old only on commit(); a writer that ends without it keeps the old file.
 class StoreWriter {
@@ -109,7 +94,7 @@ public:
                 --size;
             }
             used_ += size;
-            encodedEnd_ = encodeCodePageInto(text.first(size), encodedEnd_);
+            end_ = encodeCodePageInto(text.first(size), end_, LineBreaks::CrLf);
             text = text.sliced(size);
         }
     }
@@ -123,17 +108,15 @@ public:
 private:
     void flush()
     {
-        const char *end = withCrLf(QByteArrayView(encoded_.constData(), encodedEnd_), piece_.data());
-        file_.write(piece_.constData(), end - piece_.constData());
+        file_.write(piece_.constData(), end_ - piece_.constData());
         used_ = 0;
-        encodedEnd_ = encoded_.data();
+        end_ = piece_.data();
     }
 
     SafeFile file_;
-    QByteArray encoded_{2 * kPiece, Qt::Uninitialized}; // two bytes a character at most
-    QByteArray piece_{4 * kPiece, Qt::Uninitialized};   // and each LF one byte more
-    char *encodedEnd_ = encoded_.data();
-    qsizetype used_ = 0; // characters taken into encoded_
+    QByteArray piece_{2 * kPiece + kEncodeSlack, Qt::Uninitialized}; // two bytes a character at most
+    char *end_ = piece_.data();
+    qsizetype used_ = 0; // characters taken into piece_
 };
 
 } // namespace

@@ -291,6 +291,10 @@ void TestStore::randomTextEncodes()
             if (!(k > 0 && text[k].isLowSurrogate() && text[k - 1].isHighSurrogate())) // a pair is one
                 expected += oracle.toByte.value(text[k], '?');
         QVERIFY2(encodeCodePage(text) == expected, "seed " + QByteArray::number(seed));
+        // As the files have it: each LF written as CR LF in the same pass.
+        QByteArray withBreaks(2 * text.size() + kEncodeSlack, Qt::Uninitialized);
+        withBreaks.truncate(encodeCodePageInto(text, withBreaks.data(), LineBreaks::CrLf) - withBreaks.constData());
+        QVERIFY2(withBreaks == expected.replace('\n', "\r\n"), "seed " + QByteArray::number(seed));
         for (QChar c : text)
             QCOMPARE(codePageHolds(c), oracle.toByte.contains(c));
     }
