@@ -1,6 +1,8 @@
 // The shut-down sequence: writes the controls back to the store. Each file is written on its own,
-// so one that cannot be written costs none of the others; every failure is reported. Once every file
-// is written the journal goes; after a failure it stays, so the next start still has those changes.
+// so one that cannot be written costs none of the others; every failure is reported. The new texts
+// are all written beside their files first, and then renamed over them, so that the disk is synced
+// once for all of them (store_keeper.h). Once every file is written the journal goes; after a failure
+// it stays, so the next start still has those changes.
 
 #include "app/memform.h"
 #include "app/memo_view.h"
@@ -11,6 +13,7 @@
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
 #include "settings/typed_limit_edit.h"
+#include "store/safe_file.h"
 #include "store/text_files.h"
 #include "widgets/adjustor.h"
 
@@ -27,18 +30,15 @@ void TMemform::FormDestroy()
             allWritten &= keepUnsaved(file);
             return;
         }
-        allWritten &= guard(ctx_.platform, [&] { ctx_.keeper.write(file, storeFileName(file), length, writer); });
-        // The file's new version goes into the journal before the next file is touched: a run killed in
-        // between then finds this file matching its base and takes up only what the others still lack.
-        ctx_.journal.sync();
+        allWritten &= guard(ctx_.platform, [&] { ctx_.keeper.stage(file, storeFileName(file), length, writer); });
     };
     const auto writeMemo = [&](StoreFile file, const MemoEdit *edit) {
         const QString text = edit->memoText();
-        write(file, text.size(), [&text](const QString &name) { writeMemoFile(name, text); });
+        write(file, text.size(), [text](SafeFile &out) { writeMemoText(out, text); });
     };
     const auto writeList = [&](StoreFile file) {
         const QStringList items = memo->topBar()->listItems(file);
-        write(file, items.size(), [&items](const QString &name) { writeListFile(name, items); });
+        write(file, items.size(), [items](SafeFile &out) { writeListItems(out, items); });
     };
 
     // What was typed in the last second is on disk before the first store file is touched, so a run
@@ -51,11 +51,20 @@ void TMemform::FormDestroy()
 
     const QString settings = settingsText();
     configure->setSettingsText(settings);
-    write(StoreFile::Conf, settings.size(), [&settings](const QString &name) { writeMemoFile(name, settings); });
+    write(StoreFile::Conf, settings.size(), [settings](SafeFile &out) { writeMemoText(out, settings); });
 
     writeMemo(StoreFile::Jotter, memo->memo(StoreFile::Jotter));
 
-    // After a failure the journal stays: each write above has synced it already.
-    if (allWritten) ctx_.journal.remove();
+    // A run killed from here on finds each file as it was or as announced, and takes up only what the
+    // old ones lack.
+    ctx_.keeper.announceStaged();
+    for (StoreFile file : ctx_.keeper.staged())
+        allWritten &= guard(ctx_.platform, [&] { ctx_.keeper.putInPlace(file); });
+
+    // After a failure the journal stays, with the new versions of the files that were written.
+    if (allWritten)
+        ctx_.journal.remove();
+    else
+        ctx_.journal.sync();
     ctx_.tellStoreNotices();
 }

@@ -146,19 +146,24 @@ void TMemform::recoverJournal()
     QList<StoreFile> lostFiles;
     QList<StoreFile> rebased;
     for (StoreFile file : storeFiles) {
-        const JournalSegment &segment = (*left)[file];
         const JournalBase &now = bases[int(file)];
         // Never onto another text: the file must be the version the records build on, and be one the
-        // shut-down may write.
-        const bool matches = left->parsed.ours && segment.base && ctx_.ledger.mayWrite(file) &&
-                             segment.base->read == now.read && segment.base->identity == now.identity &&
-                             segment.base->length == now.length;
+        // shut-down may write. A shut-down cut short leaves each file as its last base or as the next
+        // version it announced, and the records build on either.
+        const auto buildsOn = [&](const JournalSegment &segment) {
+            return left->parsed.ours && segment.base && ctx_.ledger.mayWrite(file) && segment.base->read == now.read &&
+                   segment.base->identity == now.identity && segment.base->length == now.length;
+        };
+        const JournalSegment &last = (*left)[file];
+        const JournalSegment next = last.next ? last.afterNext() : JournalSegment{};
+        const bool matches = buildsOn(last) || buildsOn(next);
+        const JournalSegment &segment = buildsOn(last) ? last : next;
         const bool taken = matches && (!segment.holdsChanges() || takeUp(file, segment));
         if (taken && segment.holdsChanges()) {
             recovered.append(shownName(file, ShownAs::Holder));
             journal.markChanged(file);
         }
-        if (!taken && segment.holdsChanges()) {
+        if (!taken && last.holdsChanges()) {
             lost.append(shownName(file, ShownAs::Holder));
             lostFiles.append(file);
         }

@@ -93,8 +93,7 @@ void StatPanel::printsClick()
     const QString fileName = printFileName(page->file);
     if (ctx_.ledger.mayWrite(page->file)) {
         const QString text = page->memo->memoText();
-        ctx_.keeper.write(page->file, fileName, text.size(),
-                          [&text](const QString &name) { writeMemoFile(name, text); });
+        ctx_.keeper.write(page->file, fileName, text.size(), [&text](SafeFile &file) { writeMemoText(file, text); });
         ctx_.tellStoreNotices();
     }
     // Where names differ in letter case, the editor must open the very file the store keeps.

@@ -13,18 +13,29 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 } // namespace
 
-void keepDailyBackup(const QString &path, const QString &name, QDate today, const QString &folder)
+QString dailyBackupPlace(const QString &path, const QString &name, QDate today, const QString &folder)
 {
-    if (!QFileInfo(path).isFile()) return;
+    if (!QFileInfo(path).isFile()) return {};
     const QString day = folder + QLatin1Char('/') + today.toString(kDateFormat);
-    const QString copy = day + QLatin1Char('/') + name;
-    if (QFileInfo::exists(copy)) return;
+    const QString place = day + QLatin1Char('/') + name;
+    if (QFileInfo::exists(place)) return {};
     const bool newDay = !QFileInfo::exists(day);
     if (!QDir().mkpath(day)) throw DiaryError(QStringLiteral("cannot make the folder %1").arg(day));
+    if (newDay) removeOldBackups(today, folder);
+    return place;
+}
+
+void copyBackup(const QString &path, const QString &place)
+{
     // QFile::copy goes through a temporary and a rename, so a copy cut short is never taken for the day's.
     QFile source(path);
-    if (!source.copy(copy)) throw DiaryError(source.errorString());
-    if (newDay) removeOldBackups(today, folder);
+    if (!source.copy(place)) throw DiaryError(source.errorString());
+}
+
+void keepDailyBackup(const QString &path, const QString &name, QDate today, const QString &folder)
+{
+    const QString place = dailyBackupPlace(path, name, today, folder);
+    if (!place.isEmpty()) copyBackup(path, place);
 }
 
 void removeOldBackups(QDate today, const QString &backups)

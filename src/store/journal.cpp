@@ -79,6 +79,14 @@ void Journal::stored(const JournalBase &base)
     }
 }
 
+void Journal::announce(const JournalNext &next)
+{
+    if (!open_) return; // nothing recorded, so nothing for the next start to take up
+    flush();
+    records_.push_back(next);
+    arm();
+}
+
 void Journal::remove()
 {
     timer_.stop();

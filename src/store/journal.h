@@ -34,6 +34,8 @@ public:
     void linesChanged(StoreFile file);
     // The diary wrote the file: what was recorded for it so far is in it.
     void stored(const JournalBase &base);
+    // The file's new text waits beside it to be renamed over it (recorded only in an open journal).
+    void announce(const JournalNext &next);
     bool changedSinceStored(StoreFile file) const { return changed_[std::size_t(file)]; }
     // The text changed other than by the edits recorded here: taken back from a crashed run's journal.
     void markChanged(StoreFile file) { changed_[std::size_t(file)] = true; }

@@ -73,6 +73,16 @@ void putBody(QByteArray &out, const JournalLines &lines)
         putText(out, line);
 }
 
+void putBody(QByteArray &out, const JournalNext &next)
+{
+    out.append('N');
+    out.append(char(next.file));
+    put(out, next.identity.size);
+    put(out, next.identity.modified);
+    put(out, next.identity.node);
+    put(out, next.length);
+}
+
 // Takes fields off the front of a record's body; any field past its end makes the body bad.
 class BodyReader {
 public:
@@ -123,6 +133,14 @@ std::optional<JournalRecord> readBody(QByteArrayView body)
         base.identity.node = in.take<quint64>();
         base.length = in.take<qint64>();
         record = base;
+    } else if (kind == 'N') {
+        JournalNext next{file, {}, 0};
+        next.identity.exists = true;
+        next.identity.size = in.take<qint64>();
+        next.identity.modified = in.take<qint64>();
+        next.identity.node = in.take<quint64>();
+        next.length = in.take<qint64>();
+        record = next;
     } else if (kind == 'E') {
         JournalEdit edit{file, 0, 0, {}};
         edit.position = in.take<qint64>();

@@ -15,6 +15,11 @@
 //                replaced by the text.
 //     'L' lines: u32 count, then per line u32 bytes and UTF-8 text
 //                The whole list, or the five settings lines, as they are now.
+//     'N' next:  i64 size, i64 modified, u64 node, i64 length
+//                The version the store file is about to become: the shut-down's new text is on disk
+//                beside the file and is renamed over it next. Once the file is that version, the
+//                records before this one are in it and those after it build on it; until then it is
+//                still its last base.
 
 #include "store/file_identity.h"
 #include "store/store_ledger.h"
@@ -44,7 +49,13 @@ struct JournalLines {
     QStringList lines;
 };
 
-using JournalRecord = std::variant<JournalBase, JournalEdit, JournalLines>;
+struct JournalNext {
+    StoreFile file;
+    FileIdentity identity;
+    qint64 length = 0;
+};
+
+using JournalRecord = std::variant<JournalBase, JournalEdit, JournalLines, JournalNext>;
 
 QByteArray journalHeader();
 void appendRecord(QByteArray &out, const JournalRecord &record);

@@ -24,16 +24,26 @@ std::array<JournalSegment, storeFileCount> segmentsOf(const QList<JournalRecord>
                 using R = std::decay_t<decltype(r)>;
                 JournalSegment &segment = segments[std::size_t(r.file)];
                 if constexpr (std::is_same_v<R, JournalBase>) {
-                    segment = JournalSegment{r, {}, {}};
+                    segment = JournalSegment{r, {}, {}, {}, 0, false};
+                } else if constexpr (std::is_same_v<R, JournalNext>) {
+                    segment.next = JournalBase{r.file, true, r.identity, r.length};
+                    segment.editsInNext = segment.edits.size();
+                    segment.linesInNext = segment.lines.has_value();
                 } else if constexpr (std::is_same_v<R, JournalEdit>) {
                     segment.edits.append(r);
                 } else {
                     segment.lines = r.lines;
+                    segment.linesInNext = false;
                 }
             },
             record);
     }
     return segments;
+}
+
+JournalSegment JournalSegment::afterNext() const
+{
+    return {next, edits.mid(editsInNext), linesInNext ? std::nullopt : lines, {}, 0, false};
 }
 
 namespace {

@@ -11,7 +11,14 @@ struct JournalSegment {
     std::optional<JournalBase> base;
     QList<JournalEdit> edits;         // a memo's
     std::optional<QStringList> lines; // a list's or the settings' last state
+    // The version the shut-down was putting in its place, and how much of the above it holds.
+    std::optional<JournalBase> next;
+    qsizetype editsInNext = 0;
+    bool linesInNext = false;
+
     bool holdsChanges() const { return !edits.isEmpty() || lines.has_value(); }
+    // The changes as they build on next: those recorded after it.
+    JournalSegment afterNext() const;
 };
 
 struct LeftJournal {

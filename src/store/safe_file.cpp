@@ -1,6 +1,7 @@
 #include "store/safe_file.h"
 
 #include "base/diary_error.h"
+#include "store/daily_backup.h"
 #include "store/store_ledger.h"
 #include "store/text_files.h"
 
@@ -126,8 +127,26 @@ void SafeFile::write(const char *data, qsizetype size)
 
 void SafeFile::commit()
 {
+    prepare();
+}
+
+std::optional<FileIdentity> SafeFile::prepare()
+{
     // commit() does not see a failed flush of the last buffered bytes and would keep a short file.
     if (!file_.flush() || !file_.commit()) streamWriteError();
+    return std::nullopt;
+}
+
+void SafeFile::replace() {}
+
+bool SafeFile::leavesOldFile() const
+{
+    return false;
+}
+
+bool SafeFile::linkOld(const QString &) const
+{
+    return false;
 }
 
 #else
@@ -164,6 +183,21 @@ bool readAll(int fd, QByteArray &bytes, qint64 size)
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// How many of the file's links are day backups of the store file called name: a run ended between making
+// the backup's link and the rename leaves one, and the next rename takes the file from it as it should.
+nlink_t backupLinks(const QString &name, const struct stat &file)
+{
+    if (file.st_nlink < 2) return 0;
+    nlink_t links = 0;
+    const QDir folder{QLatin1String(kBackupFolder)};
+    for (const QString &day : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        struct stat st {};
+        const QByteArray backup = QFile::encodeName(folder.filePath(day + QLatin1Char('/') + name));
+        if (::lstat(backup.constData(), &st) == 0 && sameFile(st, file)) ++links;
+    }
+    return links;
 }
 
 // A new file in folder with a name no other file has; -1 when the folder takes none.
@@ -300,7 +334,7 @@ SafeFile::SafeFile(const QString &path, const QString &name)
     if (exists && ::access(target_.constData(), W_OK) != 0) cannotCreate(name); // read-only stays read-only
 
     // A rename would break other hard links; a new file of another owner would lock the owner out.
-    if (!exists || old.st_nlink == 1) {
+    if (!exists || old.st_nlink == 1 + backupLinks(name, old)) {
         fd_ = createTemporary(folder, temporary_);
         if (fd_ >= 0 && exists && !keepOwnership(fd_, old)) {
             ::close(fd_);
@@ -330,13 +364,13 @@ SafeFile::SafeFile(const QString &path, const QString &name)
 
 SafeFile::~SafeFile()
 {
-    if (committed_ || fd_ < 0) return;
+    if (committed_) return;
     if (temporary_.isEmpty()) {
-        if (restore()) dropOldCopy(copy_); // else the next start puts the copy back
-    } else {
-        ::close(fd_);
-        ::unlink(temporary_.constData());
+        if (fd_ >= 0 && restore()) dropOldCopy(copy_); // else the next start puts the copy back
+        return;
     }
+    if (fd_ >= 0) ::close(fd_);
+    ::unlink(temporary_.constData()); // prepared and never put in place, or cut short
 }
 
 void SafeFile::write(const char *data, qsizetype size)
@@ -355,6 +389,11 @@ void SafeFile::write(const char *data, qsizetype size)
 
 void SafeFile::commit()
 {
+    if (prepare()) replace();
+}
+
+std::optional<FileIdentity> SafeFile::prepare()
+{
     if (temporary_.isEmpty()) {
         truncated_ = written_ < qint64(old_.size());
         struct stat st {};
@@ -363,18 +402,39 @@ void SafeFile::commit()
         committed_ = true;
         ::close(fd_);
         dropOldCopy(copy_);
-        return;
+        return std::nullopt;
     }
     // Synced before the rename, so that after a power cut the name holds the old text or the whole new one.
-    if (::fsync(fd_) != 0) streamWriteError();
+    struct stat st {};
+    if (::fsync(fd_) != 0 || ::fstat(fd_, &st) != 0) streamWriteError();
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 || ::rename(temporary_.constData(), target_.constData()) != 0) {
+    if (::close(fd) != 0) {
+        ::unlink(temporary_.constData());
+        streamWriteError();
+    }
+    return FileIdentity{true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                        quint64(st.st_ino)};
+}
+
+void SafeFile::replace()
+{
+    if (::rename(temporary_.constData(), target_.constData()) != 0) {
         ::unlink(temporary_.constData());
         streamWriteError();
     }
     committed_ = true;
     syncFolder(QFileInfo(QFile::decodeName(target_)).path());
+}
+
+bool SafeFile::leavesOldFile() const
+{
+    return !temporary_.isEmpty();
+}
+
+bool SafeFile::linkOld(const QString &backup) const
+{
+    return !temporary_.isEmpty() && ::link(target_.constData(), QFile::encodeName(backup).constData()) == 0;
 }
 
 // Puts back what the rewrite in place overwrote: the old bytes up to where it came, or all of them when

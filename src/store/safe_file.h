@@ -7,10 +7,15 @@
 // owner, group or mode cannot be given to a new file), it is rewritten in place instead, and its old
 // contents, kept in memory, are put back when any part of that fails. Where the folder takes a new file,
 // they are also kept beside it as ".dovetide-old-<name>" until the rewrite is done, for the next start to
-// put back after a crash. A link is written through.
+// put back after a crash. A link is written through. Links the diary's own backup folder holds to a
+// file are not the user's: such a file is still replaced by rename, which leaves them the old text.
+
+#include "store/file_identity.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <QSaveFile>
@@ -38,9 +43,22 @@ public:
     SafeFile(const SafeFile &) = delete;
     SafeFile &operator=(const SafeFile &) = delete;
 
-    // Both raise "Stream write error".
+    // True when the old file stays as it is and only loses its name to the new one (a rename), so that a
+    // link to it keeps the old text.
+    bool leavesOldFile() const;
+
+    // All three raise "Stream write error".
     void write(const char *data, qsizetype size);
+    // prepare() then replace().
     void commit();
+    // Puts the new text on disk. A file replaced by a rename then waits for replace(), and this gives
+    // the identity it will have from then on; a file rewritten in place is done, and this gives none.
+    std::optional<FileIdentity> prepare();
+    // Renames the new text over the old file (after prepare() gave an identity).
+    void replace();
+    // Gives the old file, which a rename leaves untouched from then on, the name backup as well; false
+    // where that is refused (another file system, or one without links).
+    bool linkOld(const QString &backup) const;
 
 private:
 #ifdef Q_OS_WIN

@@ -33,12 +33,15 @@ QString StoreKeeper::backupFolder() const
     return own.isEmpty() || own == QStringLiteral(".") ? name : QDir(own).filePath(name);
 }
 
-void StoreKeeper::keepUnwritten(StoreFile file, const QString &name,
-                                const std::function<void(const QString &)> &writeFile)
+void StoreKeeper::keepUnwritten(StoreFile file, const QString &name, const WriteText &writeText)
 {
     if (!journal_.changedSinceStored(file)) return; // the file holds it all
     try {
-        const QString kept = keepCopy(name, QStringLiteral("not saved"), writeFile);
+        const QString kept = keepCopy(name, QStringLiteral("not saved"), [&writeText](const QString &path) {
+            SafeFile copy(path, path);
+            writeText(copy);
+            copy.commit();
+        });
         notices_.append(
             QStringLiteral("%1 could not be written, so the diary's text for it is kept as \"%2\".").arg(name, kept));
     } catch (const DiaryError &) {
@@ -81,47 +84,121 @@ QString StoreKeeper::keepCopy(const QString &name, const QString &what,
     throw DiaryError(QStringLiteral("Cannot create file %1").arg(datedName(QStringLiteral("."), name, what, now_())));
 }
 
-bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
-                        const std::function<void(const QString &)> &writeFile)
+// Whether the diary's text goes into the file: a version someone else put on disk since is first kept
+// beside it, or, for a printed memo not changed since, kept as the file (false). Raises when that
+// version cannot be kept beside it.
+bool StoreKeeper::mayReplace(StoreFile file, const QString &name, const QString &path)
 {
-    const QString path = storePath(name);
     const FileIdentity onDisk = identityOf(path);
     const std::optional<FileIdentity> known = ledger_.knownVersion(file);
     // Only a plain file is another version; whatever else stands there makes the write fail anyway.
-    if (known && onDisk.exists && onDisk != *known && QFileInfo(path).isFile()) {
-        if (ledger_.wasWritten(file) && !journal_.changedSinceStored(file)) {
-            notices_.append(QStringLiteral("%1 was changed outside the diary after the diary wrote it, and the "
-                                           "diary's text did not change since: the file keeps that version.")
-                                .arg(name));
-            return false;
-        }
-        QString kept;
-        try {
-            kept = keepCopy(name, QStringLiteral("changed outside"), [&path](const QString &copy) {
-                QFile other(path);
-                if (!other.copy(copy)) throw DiaryError(other.errorString());
-            });
-        } catch (const DiaryError &e) {
-            throw DiaryError(QStringLiteral("%1 was changed outside the diary and cannot be kept beside it (%2), "
-                                            "so it was not written")
-                                 .arg(name, e.message()));
-        }
-        notices_.append(QStringLiteral("%1 was changed outside the diary while it ran: that version is kept as "
-                                       "\"%2\", and %1 holds the diary's text.")
-                            .arg(name, kept));
+    if (!known || !onDisk.exists || onDisk == *known || !QFileInfo(path).isFile()) return true;
+    if (ledger_.wasWritten(file) && !journal_.changedSinceStored(file)) {
+        notices_.append(QStringLiteral("%1 was changed outside the diary after the diary wrote it, and the "
+                                       "diary's text did not change since: the file keeps that version.")
+                            .arg(name));
+        return false;
     }
+    QString kept;
+    try {
+        kept = keepCopy(name, QStringLiteral("changed outside"), [&path](const QString &copy) {
+            QFile other(path);
+            if (!other.copy(copy)) throw DiaryError(other.errorString());
+        });
+    } catch (const DiaryError &e) {
+        throw DiaryError(QStringLiteral("%1 was changed outside the diary and cannot be kept beside it (%2), "
+                                        "so it was not written")
+                             .arg(name, e.message()));
+    }
+    notices_.append(QStringLiteral("%1 was changed outside the diary while it ran: that version is kept as "
+                                   "\"%2\", and %1 holds the diary's text.")
+                        .arg(name, kept));
+    return true;
+}
+
+bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length, const WriteText &writeText)
+{
+    if (!stage(file, name, length, writeText)) return false;
+    if (!staged().contains(file)) return true; // written in place
+    announceStaged();
+    putInPlace(file);
+    return true;
+}
+
+bool StoreKeeper::stage(StoreFile file, const QString &name, qint64 length, const WriteText &writeText)
+{
+    const QString path = storePath(name);
+    if (!mayReplace(file, name, path)) return false;
+    QString missedBackup;
+    std::unique_ptr<SafeFile> safe;
+    std::optional<FileIdentity> next;
+    try {
+        safe = std::make_unique<SafeFile>(path, name);
+        // A file rewritten in place keeps nothing of its old text: the backup is a copy made first.
+        if (!safe->leavesOldFile()) {
+            try {
+                keepDailyBackup(path, name, now_().date(), backupFolder());
+            } catch (const DiaryError &e) {
+                missedBackup = e.message();
+            }
+        }
+        writeText(*safe);
+        next = safe->prepare();
+    } catch (const DiaryError &) {
+        safe.reset(); // the old text stays, and no temporary
+        keepUnwritten(file, name, writeText);
+        throw;
+    }
+    if (!next) {
+        written(file, name, length, missedBackup);
+        // On disk before the next file is touched: a run killed in between finds this one as new.
+        journal_.sync();
+        return true;
+    }
+    staged_.push_back({file, name, path, length, writeText, std::move(safe), *next});
+    return true;
+}
+
+QList<StoreFile> StoreKeeper::staged() const
+{
+    QList<StoreFile> files;
+    for (const Staged &s : staged_)
+        files.append(s.file);
+    return files;
+}
+
+void StoreKeeper::announceStaged()
+{
+    for (const Staged &s : staged_)
+        journal_.announce({s.file, s.next, s.length});
+    journal_.sync();
+}
+
+void StoreKeeper::putInPlace(StoreFile file)
+{
+    const auto at = std::find_if(staged_.begin(), staged_.end(), [file](const Staged &s) { return s.file == file; });
+    if (at == staged_.end()) return;
+    const Staged s = std::move(*at);
+    staged_.erase(at);
+    // A rename leaves the old file as it is, so the day's backup can be that file itself.
     QString missedBackup;
     try {
-        keepDailyBackup(path, name, now_().date(), backupFolder());
+        const QString place = dailyBackupPlace(s.path, s.name, now_().date(), backupFolder());
+        if (!place.isEmpty() && !s.safe->linkOld(place)) copyBackup(s.path, place);
     } catch (const DiaryError &e) {
         missedBackup = e.message();
     }
     try {
-        writeFile(name);
+        s.safe->replace();
     } catch (const DiaryError &) {
-        keepUnwritten(file, name, writeFile);
+        keepUnwritten(s.file, s.name, s.writeText);
         throw;
     }
+    written(s.file, s.name, s.length, missedBackup);
+}
+
+void StoreKeeper::written(StoreFile file, const QString &name, qint64 length, const QString &missedBackup)
+{
     // Told only for a file that was written: one that failed has its old version still on disk.
     if (!missedBackup.isEmpty()) {
         const auto same = std::find_if(missedBackups_.begin(), missedBackups_.end(),
@@ -133,5 +210,4 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length,
     }
     ledger_.markWritten(file);
     journal_.stored({file, true, *ledger_.knownVersion(file), length});
-    return true;
 }

@@ -4,17 +4,31 @@
 // beside it under a dated name, and the day's first write keeps the version it replaces in the
 // backup folder (in the user's folder for the store where the store folder takes no new file). After it: the ledger and
 // the journal learn the new version. What the user should know is gathered as notices.
+//
+// The shut-down writes its files in two rounds, so the disk is synced once for all of them rather than
+// once between each two: stage() writes each file's new text beside it and syncs it, announceStaged()
+// puts in the journal which version each file is about to become, and putInPlace() renames each over
+// its file. A run killed anywhere in between finds every file either as it was or as announced. A file
+// that is rewritten in place cannot wait: stage() writes it at once, and the journal learns so before
+// the next file is touched.
 
 #include "store/journal.h"
+#include "store/safe_file.h"
 #include "store/store_ledger.h"
 #include "store/store_places.h"
 
 #include <QDateTime>
 
+#include <memory>
+#include <vector>
+
 #include <functional>
 
 class StoreKeeper {
 public:
+    // Writes a file's new text into the file given.
+    using WriteText = std::function<void(SafeFile &)>;
+
     // now gives the local date and time, for the backup's day and the dated names; places say where
     // copies go that the store folder does not take.
     StoreKeeper(StoreLedger &ledger, Journal &journal, std::function<QDateTime()> now,
@@ -23,13 +37,23 @@ public:
     {
     }
 
-    // writeFile writes the file under name (the store's name for it, or one that differs only in
-    // letter case); length is the text's length in the diary (characters, or list items). Returns false when the file
+    // Writes the file under name (the store's name for it, or one that differs only in letter case) at
+    // once; length is the text's length in the diary (characters, or list items). Returns false when the file
     // was left as it is: a memo printed and not changed in the diary since, whose file the editor changed, keeps the
     // editor's version. Raises DiaryError when the other version cannot be kept or the write fails; then a
     // text that changed in this run is kept as a copy (keepCopy) and a notice says where.
-    bool write(StoreFile file, const QString &name, qint64 length,
-               const std::function<void(const QString &)> &writeFile);
+    bool write(StoreFile file, const QString &name, qint64 length, const WriteText &writeText);
+
+    // As write(), but a file replaced by rename waits for putInPlace(), and writeText is kept till then
+    // (for a copy, should the rename fail); raises the same errors.
+    bool stage(StoreFile file, const QString &name, qint64 length, const WriteText &writeText);
+    // The files staged and not yet put in place, in the order staged.
+    QList<StoreFile> staged() const;
+    // Puts on disk, in the journal, the version each staged file becomes once it is in place.
+    void announceStaged();
+    // Renames a staged file's new text over it. Raises DiaryError when that fails; the file then keeps
+    // its old text, and the diary's is kept as a copy as write() does.
+    void putInPlace(StoreFile file);
 
     // Keeps a copy for the user to find, a text the diary could not save where it belongs or another
     // version of a store file, under the dated name of the store file called name: beside the store, or
@@ -43,15 +67,27 @@ public:
     QStringList takeNotices();
 
 private:
+    struct Staged {
+        StoreFile file;
+        QString name;
+        QString path;
+        qint64 length;
+        WriteText writeText;
+        std::unique_ptr<SafeFile> safe;
+        FileIdentity next;
+    };
     QString backupFolder() const;
+    bool mayReplace(StoreFile file, const QString &name, const QString &path);
     // A write that failed: a text that changed in this run is kept as a copy for the user to find.
-    void keepUnwritten(StoreFile file, const QString &name, const std::function<void(const QString &)> &writeFile);
+    void keepUnwritten(StoreFile file, const QString &name, const WriteText &writeText);
+    void written(StoreFile file, const QString &name, qint64 length, const QString &missedBackup);
 
     StoreLedger &ledger_;
     Journal &journal_;
     std::function<QDateTime()> now_;
     const StorePlaces places_;
     QStringList notices_;
+    std::vector<Staged> staged_;
     // Backups that could not be kept, the names of the files grouped by the reason: told once, not
     // once for every file of a folder where the backup folder cannot be made.
     QList<std::pair<QString, QStringList>> missedBackups_;

@@ -75,11 +75,10 @@ QString readText(const QString &name, qsizetype maxChars, const QString &overflo
     return text;
 }
 
-// Writes a store file piece by piece: '\n' in the text becomes CR LF in the file. The new text replaces
-// the old only on commit(); a writer that ends without it keeps the old file.
+// Writes a store file piece by piece: '\n' in the text becomes CR LF in the file.
 class StoreWriter {
 public:
-    explicit StoreWriter(const QString &name) : file_(storePath(name), name) {}
+    explicit StoreWriter(SafeFile &file) : file_(file) {}
 
     void add(QStringView text)
     {
@@ -99,13 +98,7 @@ public:
         }
     }
 
-    void commit()
-    {
-        flush();
-        file_.commit();
-    }
-
-private:
+    // Everything added is in the file: it replaces the old text once the file is committed.
     void flush()
     {
         file_.write(piece_.constData(), end_ - piece_.constData());
@@ -113,7 +106,8 @@ private:
         end_ = piece_.data();
     }
 
-    SafeFile file_;
+private:
+    SafeFile &file_;
     QByteArray piece_{2 * kPiece + kEncodeSlack, Qt::Uninitialized}; // two bytes a character at most
     char *end_ = piece_.data();
     qsizetype used_ = 0; // characters taken into piece_
@@ -159,19 +153,33 @@ QStringList readListFile(const QString &name)
     return items;
 }
 
-void writeMemoFile(const QString &name, const QString &text)
+void writeMemoText(SafeFile &file, QStringView text)
 {
-    StoreWriter writer(name);
+    StoreWriter writer(file);
     writer.add(text);
-    writer.commit();
+    writer.flush();
 }
 
-void writeListFile(const QString &name, const QStringList &items)
+void writeListItems(SafeFile &file, const QStringList &items)
 {
-    StoreWriter writer(name);
+    StoreWriter writer(file);
     for (const QString &item : items) {
         writer.add(item);
         writer.add(u"\n");
     }
-    writer.commit();
+    writer.flush();
+}
+
+void writeMemoFile(const QString &name, const QString &text)
+{
+    SafeFile file(storePath(name), name);
+    writeMemoText(file, text);
+    file.commit();
+}
+
+void writeListFile(const QString &name, const QStringList &items)
+{
+    SafeFile file(storePath(name), name);
+    writeListItems(file, items);
+    file.commit();
 }

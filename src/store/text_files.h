@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class SafeFile;
+
 // The most text a memo takes, in characters; more raises "Text exceeds memo capacity".
 inline constexpr qsizetype kMemoCapacity = qsizetype(64) * 1024 * 1024;
 // The most items a list takes, and at most kMemoCapacity characters in all; more raises
@@ -26,3 +28,7 @@ QStringList readListFile(const QString &name);
 // Raise "Cannot create file <name>" or "Stream write error", and keep the old file then.
 void writeMemoFile(const QString &name, const QString &text);
 void writeListFile(const QString &name, const QStringList &items);
+
+// The same into a file opened for its new text, which it holds once committed. Raise "Stream write error".
+void writeMemoText(SafeFile &file, QStringView text);
+void writeListItems(SafeFile &file, const QStringList &items);

@@ -13,7 +13,9 @@
 #include "settings/typed_limit_edit.h"
 #include "store/journal.h"
 #include "store/safe_file.h"
+#include "store/store_keeper.h"
 #include "store/store_places.h"
+#include "store/text_files.h"
 #include "widgets/adjustor.h"
 
 #include <QLineEdit>
@@ -165,6 +167,7 @@ private slots:
     void recordCutByTheCrash();
     void rewriteInPlaceCutShortIsTakenUp();
     void shutDownKilledBetweenTwoFilesIsTakenUp();
+    void shutDownKilledBetweenTwoRenamesIsTakenUp();
     void unreadableJournalIsKeptAside();
     void normalEndLeavesNoJournal();
     void fileChangedWhileRunningIsKeptBeside();
@@ -335,8 +338,8 @@ void TestRecovery::shutDownKilledBetweenTwoFilesIsTakenUp()
 {
 #ifdef Q_OS_UNIX
     WindowFixture fx(ordinaryStore());
-    // The run in a child of its own, killed when its shut-down has written personal.txt and fails on
-    // business.txt, the next file: the journal is left as that moment found it.
+    // The run in a child of its own, killed when its shut-down has written personal.txt's new text beside
+    // it and fails on business.txt, the next file: the journal is left as that moment found it.
     const pid_t pid = ::fork();
     if (pid == 0) {
         KilledAtFirstError platform;
@@ -353,14 +356,14 @@ void TestRecovery::shutDownKilledBetweenTwoFilesIsTakenUp()
     int status = 0;
     QCOMPARE(::waitpid(pid, &status, 0), pid);
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    QCOMPARE(fx.read("personal.txt"), QByteArray("5/3/2010\r\nFriday\r\nA good day\r\nwritten"));
+    QCOMPARE(fx.read("personal.txt"), ordinaryStore().at("personal.txt"));
     QCOMPARE(fx.read("Jotter.txt"), ordinaryStore().at("Jotter.txt"));
     QVERIFY(QDir().rmdir("business.txt"));
     QVERIFY(QDir().rename("aside", "business.txt"));
 
     TMemform &next = restart(fx);
     QCOMPARE(messageTexts(fx), QStringList({"The diary did not end normally last time. What was typed is back in "
-                                            "the Jotter and the Business memo."}));
+                                            "the Jotter, the Personal memo and the Business memo."}));
     QVERIFY(keptJournals().isEmpty());
     QCOMPARE(control<MemoEdit>(&next, "persmemo")->memoText(), QString("5/3/2010\nFriday\nA good day\nwritten"));
     QCOMPARE(control<MemoEdit>(&next, "busmemo")->memoText(), QString("Meeting\nstill to write\n"));
@@ -368,6 +371,42 @@ void TestRecovery::shutDownKilledBetweenTwoFilesIsTakenUp()
 #else
     QSKIP("needs fork");
 #endif
+}
+
+// Killed when personal.txt's new text has been renamed over it and business.txt's not yet: personal.txt
+// is the version the journal announced, so its records are in it, and only the Business memo's are
+// taken up.
+void TestRecovery::shutDownKilledBetweenTwoRenamesIsTakenUp()
+{
+    WindowFixture fx(ordinaryStore());
+    TMemform &form = fx.build();
+    control<MemoEdit>(&form, "persmemo")->appendLine("written");
+    control<MemoEdit>(&form, "busmemo")->appendLine("still to write");
+    // The shut-down's steps (form_destroy.cpp) up to that moment.
+    StoreKeeper &keeper = fx.ctx->keeper;
+    fx.ctx->journal.sync();
+    for (const auto &[file, memo] : {std::pair{StoreFile::Personal, "persmemo"}, {StoreFile::Business, "busmemo"}}) {
+        const QString text = control<MemoEdit>(&form, memo)->memoText();
+        QVERIFY(
+            keeper.stage(file, storeFileName(file), text.size(), [text](SafeFile &out) { writeMemoText(out, text); }));
+    }
+    keeper.announceStaged();
+    keeper.putInPlace(StoreFile::Personal);
+    QCOMPARE(fx.read("personal.txt"), QByteArray("5/3/2010\r\nFriday\r\nA good day\r\nwritten"));
+    QCOMPARE(fx.read("business.txt"), ordinaryStore().at("business.txt"));
+
+    // Killed at once: personal.txt's new base, handed to the journal after the rename, never reached it.
+    fx.form.reset();
+    fx.ctx.reset();
+    TMemform &next = restart(fx);
+    QCOMPARE(messageTexts(fx), QStringList({"The diary did not end normally last time. What was typed is back in "
+                                            "the Business memo."}));
+    QVERIFY(keptJournals().isEmpty());
+    QCOMPARE(control<MemoEdit>(&next, "persmemo")->memoText(), QString("5/3/2010\nFriday\nA good day\nwritten"));
+    QCOMPARE(control<MemoEdit>(&next, "busmemo")->memoText(), QString("Meeting\nstill to write\n"));
+    next.FormDestroy();
+    QVERIFY(!journalExists());
+    QCOMPARE(fx.read("personal.txt"), QByteArray("5/3/2010\r\nFriday\r\nA good day\r\nwritten"));
 }
 
 void TestRecovery::unreadableJournalIsKeptAside()

@@ -20,6 +20,11 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 QByteArray fileBytes(const QString &name)
@@ -73,6 +78,7 @@ private slots:
     void notAJournal_data();
     void notAJournal();
     void segmentsStartAtTheLastBase();
+    void announcedVersionIsASecondBase();
     void editsApplyAsReplacements();
     void editsThatDoNotFitAreRefused_data();
     void editsThatDoNotFitAreRefused();
@@ -86,6 +92,10 @@ private slots:
     void sizeLimitFailsTheWriteOnly();
 
     void firstWriteOfTheDayKeepsThePreviousVersion();
+    void renamedFileIsKeptByALink();
+    void backupLinkLeftByAKillStillLetsTheFileBeRenamed();
+    void backupIsACopyWhereNoLinkCanServe_data();
+    void backupIsACopyWhereNoLinkCanServe();
     void backupsOlderThanAWeekGo();
     void backupThatCannotBeMadeDoesNotStopTheWrite();
     void outsideVersionIsKeptBeside();
@@ -193,6 +203,39 @@ void TestJournal::segmentsStartAtTheLastBase()
     QVERIFY(phrase.base);
     QVERIFY(!phrase.holdsChanges()); // the list before the base is in the file already
     QVERIFY(!segments[std::size_t(StoreFile::Jotter)].base);
+}
+
+void TestJournal::announcedVersionIsASecondBase()
+{
+    const FileIdentity next{true, 11, 987654321, 43};
+    QByteArray bytes = journalHeader();
+    appendRecord(bytes, baseFor(StoreFile::Personal, 5));
+    appendRecord(bytes, JournalEdit{StoreFile::Personal, 5, 0, "a"});
+    appendRecord(bytes, JournalLines{StoreFile::Phrase, {"one"}});
+    appendRecord(bytes, JournalNext{StoreFile::Personal, next, 6});
+    appendRecord(bytes, JournalNext{StoreFile::Phrase, next, 1});
+    appendRecord(bytes, JournalEdit{StoreFile::Personal, 6, 0, "b"});
+    const ParsedJournal parsed = parseJournal(bytes);
+    QVERIFY(!parsed.cut);
+    QCOMPARE(parsed.records.size(), 6);
+    const auto &announced = std::get<JournalNext>(parsed.records[3]);
+    QVERIFY(announced.identity == next);
+    QCOMPARE(announced.length, 6);
+
+    auto segments = segmentsOf(parsed.records);
+    const JournalSegment &personal = segments[std::size_t(StoreFile::Personal)];
+    QCOMPARE(personal.edits.size(), 2); // onto the old version: everything
+    const JournalSegment onNext = personal.afterNext();
+    QVERIFY(onNext.base && onNext.base->identity == next && onNext.base->read);
+    QCOMPARE(onNext.base->length, 6);
+    QCOMPARE(onNext.edits.size(), 1); // onto the new one: only what came after it
+    QCOMPARE(onNext.edits[0].added, QString("b"));
+    QVERIFY(!segments[std::size_t(StoreFile::Phrase)].afterNext().holdsChanges());
+    // A base after it is where the file is now: the announcement is past.
+    QList<JournalRecord> records = parsed.records;
+    records.append(baseFor(StoreFile::Personal, 7));
+    segments = segmentsOf(records);
+    QVERIFY(!segments[std::size_t(StoreFile::Personal)].next);
 }
 
 void TestJournal::editsApplyAsReplacements()
@@ -383,6 +426,116 @@ void TestJournal::firstWriteOfTheDayKeepsThePreviousVersion()
     QVERIFY(!QFile::exists(".dovetide-backup/2026-12-22/business.txt"));
 }
 
+#ifdef Q_OS_UNIX
+namespace {
+
+struct stat statOf(const QString &name)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(name).constData(), &st);
+    return st;
+}
+
+} // namespace
+#endif
+
+// A file replaced by rename is never written again: the day's backup is that very file, linked before
+// the rename, and it keeps the old text through the replacement and the day's later writes.
+void TestJournal::renamedFileIsKeptByALink()
+{
+#ifdef Q_OS_UNIX
+    putFile("personal.txt", "yesterday");
+    const ino_t old = statOf("personal.txt").st_ino;
+    StoreLedger ledger;
+    ledger.markRead(StoreFile::Personal);
+    Journal journal;
+    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
+    for (const char16_t *text : {u"first", u"second"})
+        QVERIFY(keeper.write(StoreFile::Personal, "personal.txt", 5,
+                             [text](SafeFile &file) { writeMemoText(file, text); }));
+    const QString backup = ".dovetide-backup/2026-12-21/personal.txt";
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("second"));
+    QCOMPARE(fileBytes(backup), QByteArray("yesterday"));
+    QCOMPARE(statOf(backup).st_ino, old);
+    QCOMPARE(statOf(backup).st_nlink, nlink_t(1));
+    QCOMPARE(statOf("personal.txt").st_nlink, nlink_t(1));
+    QVERIFY(keeper.takeNotices().isEmpty());
+#else
+    QSKIP("links are made on POSIX systems only");
+#endif
+}
+
+// A run killed between the backup's link and the rename leaves the file with a second link, the
+// backup's; that one is not the user's, so the next write still renames (an in-place rewrite would
+// write the new text into the backup too).
+void TestJournal::backupLinkLeftByAKillStillLetsTheFileBeRenamed()
+{
+#ifdef Q_OS_UNIX
+    putFile("personal.txt", "yesterday");
+    QVERIFY(QDir().mkpath(".dovetide-backup/2026-12-20"));
+    QVERIFY(QFile::link(QDir::current().filePath("personal.txt"), "ignored")); // a symbolic link counts not
+    QCOMPARE(::link("personal.txt", ".dovetide-backup/2026-12-20/personal.txt"), 0);
+    const ino_t old = statOf("personal.txt").st_ino;
+    StoreLedger ledger;
+    ledger.markRead(StoreFile::Personal);
+    Journal journal;
+    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
+    QVERIFY(
+        keeper.write(StoreFile::Personal, "personal.txt", 5, [](SafeFile &file) { writeMemoText(file, u"today"); }));
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("today"));
+    QVERIFY(statOf("personal.txt").st_ino != old);
+    QCOMPARE(fileBytes(".dovetide-backup/2026-12-20/personal.txt"), QByteArray("yesterday"));
+    QCOMPARE(fileBytes(".dovetide-backup/2026-12-21/personal.txt"), QByteArray("yesterday"));
+#else
+    QSKIP("links are made on POSIX systems only");
+#endif
+}
+
+// Where the file is rewritten in place (it has a link of the user's) or the backup folder is on another
+// file system than the file, the backup is a copy, made before the file is touched.
+void TestJournal::backupIsACopyWhereNoLinkCanServe_data()
+{
+    QTest::addColumn<bool>("userLink");
+    QTest::newRow("rewritten in place") << true;
+    QTest::newRow("another file system") << false;
+}
+
+void TestJournal::backupIsACopyWhereNoLinkCanServe()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, userLink);
+    std::unique_ptr<QTemporaryDir> elsewhere;
+    if (userLink) {
+        putFile("personal.txt", "yesterday");
+        QCOMPARE(::link("personal.txt", "mine.txt"), 0);
+    } else {
+        if (!QFileInfo("/dev/shm").isDir()) QSKIP("no /dev/shm");
+        elsewhere = std::make_unique<QTemporaryDir>("/dev/shm/dovetide-test-XXXXXX");
+        if (statOf(elsewhere->path()).st_dev == statOf(".").st_dev) QSKIP("/dev/shm is on this file system");
+        putFile(elsewhere->filePath("personal.txt"), "yesterday");
+        QVERIFY(QFile::link(elsewhere->filePath("personal.txt"), "personal.txt"));
+    }
+    const ino_t old = statOf(QFileInfo("personal.txt").canonicalFilePath()).st_ino;
+    StoreLedger ledger;
+    ledger.markRead(StoreFile::Personal);
+    Journal journal;
+    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
+    QVERIFY(
+        keeper.write(StoreFile::Personal, "personal.txt", 5, [](SafeFile &file) { writeMemoText(file, u"today"); }));
+    const QString backup = ".dovetide-backup/2026-12-21/personal.txt";
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("today"));
+    QCOMPARE(fileBytes(backup), QByteArray("yesterday"));
+    QVERIFY(statOf(backup).st_ino != old);
+    if (userLink) {
+        QCOMPARE(fileBytes("mine.txt"), QByteArray("today"));
+        QCOMPARE(statOf("personal.txt").st_ino, old);
+    }
+    QVERIFY(keeper.takeNotices().isEmpty());
+#else
+    QSKIP("links are made on POSIX systems only");
+#endif
+}
+
 void TestJournal::backupsOlderThanAWeekGo()
 {
     const QStringList folders = {"2026-12-01", "2026-12-14", "2026-12-15", "2026-12-20",
@@ -409,8 +562,7 @@ void TestJournal::backupThatCannotBeMadeDoesNotStopTheWrite()
     Journal journal;
     StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
     const auto writeTimes = [&] {
-        return keeper.write(StoreFile::Times, "times.txt", 1,
-                            [](const QString &name) { writeListFile(name, {"07.00"}); });
+        return keeper.write(StoreFile::Times, "times.txt", 1, [](SafeFile &file) { writeListItems(file, {"07.00"}); });
     };
     QVERIFY(writeTimes());
     QCOMPARE(fileBytes("times.txt"), QByteArray("07.00\r\n"));
@@ -424,7 +576,7 @@ void TestJournal::backupThatCannotBeMadeDoesNotStopTheWrite()
     ledger.markRead(StoreFile::Personal);
     ledger.markRead(StoreFile::Business);
     const auto writeMemo = [&](StoreFile file, const QString &name) {
-        return keeper.write(file, name, 3, [](const QString &name) { writeMemoFile(name, "new"); });
+        return keeper.write(file, name, 3, [](SafeFile &file) { writeMemoText(file, u"new"); });
     };
     QVERIFY(writeTimes());
     QVERIFY(writeMemo(StoreFile::Personal, "personal.txt"));
@@ -433,7 +585,7 @@ void TestJournal::backupThatCannotBeMadeDoesNotStopTheWrite()
     putFile("Jotter.txt", "old");
     ledger.markRead(StoreFile::Jotter);
     QVERIFY_THROWS_EXCEPTION(DiaryError, keeper.write(StoreFile::Jotter, "Jotter.txt", 3,
-                                                      [](const QString &) { throw DiaryError("Stream write error"); }));
+                                                      [](SafeFile &) { throw DiaryError("Stream write error"); }));
     QCOMPARE(keeper.takeNotices(), QStringList({"The day's backups of times.txt, personal.txt and business.txt" +
                                                 reason + "; the files were written all the same."}));
     QVERIFY(keeper.takeNotices().isEmpty());
@@ -446,7 +598,7 @@ void TestJournal::outsideVersionIsKeptBeside()
     ledger.markRead(StoreFile::Business);
     Journal journal;
     StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30, 5)); });
-    const auto writeOurs = [](const QString &name) { writeMemoFile(name, "the diary's"); };
+    const auto writeOurs = [](SafeFile &file) { writeMemoText(file, u"the diary's"); };
     putFile("business.txt", "a sync tool's"); // another size: seen whatever the clock's grain
     QVERIFY(keeper.write(StoreFile::Business, "business.txt", 11, writeOurs));
     const QString kept = "business (changed outside 2026-12-21 09.30.05).txt";
@@ -474,7 +626,7 @@ void TestJournal::printedAndUnchangedTakesTheOutsideVersion()
     StoreLedger ledger;
     Journal journal;
     StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
-    const auto writeOurs = [](const QString &name) { writeMemoFile(name, "printed"); };
+    const auto writeOurs = [](SafeFile &file) { writeMemoText(file, u"printed"); };
     QVERIFY(keeper.write(StoreFile::Personal, "personal.txt", 7, writeOurs)); // Print
     putFile("personal.txt", "changed in the editor");
     QVERIFY(!keeper.write(StoreFile::Personal, "personal.txt", 7, writeOurs)); // the shut-down
@@ -492,11 +644,12 @@ void TestJournal::failedWriteKeepsAChangedText()
     ledger.markRead(StoreFile::Personal);
     Journal journal;
     StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
-    // The store file refuses the write; any other name takes it.
+    // The store file refuses the write (the first); the copy takes it.
     const auto write = [&] {
-        keeper.write(StoreFile::Personal, "personal.txt", 3, [](const QString &name) {
-            if (name == "personal.txt") throw DiaryError("Cannot create file personal.txt");
-            writeMemoFile(name, "new");
+        int writes = 0;
+        keeper.write(StoreFile::Personal, "personal.txt", 3, [&writes](SafeFile &file) {
+            if (writes++ == 0) throw DiaryError("Cannot create file personal.txt");
+            writeMemoText(file, u"new");
         });
     };
     QVERIFY_THROWS_EXCEPTION(DiaryError, write());
