@@ -575,7 +575,11 @@ void TestRecovery::readOnlyFolderKeepsTheTyping()
                  QByteArray(typed.toLatin1()).replace("\n", "\r\n"));
         QCOMPARE(store.run(fx, comesBack), QString("<no error>"));
     }
-    QCOMPARE(bytesAt(fallback + "/.dovetide-backup/2010-03-05/personal.txt"), ordinaryStore().at("personal.txt"));
+    // The day's backup keeps the version a write replaced; a file that could not be opened for its new
+    // text was never replaced, and needs none.
+    const QString backup = fallback + "/.dovetide-backup/2010-03-05/personal.txt";
+    QCOMPARE(QFile::exists(backup), writable);
+    if (writable) QCOMPARE(bytesAt(backup), ordinaryStore().at("personal.txt"));
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7); // six and data
 #else
     QSKIP("needs POSIX permissions and fork");
