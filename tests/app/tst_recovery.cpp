@@ -95,6 +95,14 @@ public:
     }
     ~ReadOnlyStore() { ::chmod(".", 0755); }
 
+    // The user mends the rights: the folder and its files become the user's to write.
+    bool letWrite() const
+    {
+        for (const QString &name : QDir().entryList(QDir::Files))
+            if (!own(name, 0644)) return false;
+        return own(".", 0755);
+    }
+
     // One run of the diary as that user: step gets the window once it is built, and ends the run
     // with its shut-down or, returning without it, as a kill would. What went wrong, or "<no error>".
     template <class Step> QString run(WindowFixture &fx, Step step) const
@@ -548,7 +556,7 @@ void TestRecovery::readOnlyFolderKeepsTheTyping()
              QString("<no error>"));
     QVERIFY(QFile::exists(fallback + "/.dovetide-journal"));
 
-    const bool writable = fileMode & S_IWUSR;
+    bool writable = fileMode & S_IWUSR;
     const auto comesBack = [&](TMemform &form, AppContext &, RecordingPlatform &platform) {
         expect(texts(platform.messages) ==
                    "The diary did not end normally last time. What was typed is back in the Personal memo.",
@@ -565,22 +573,25 @@ void TestRecovery::readOnlyFolderKeepsTheTyping()
                "the end tells: " + texts(platform.messages));
     };
     QCOMPARE(store.run(fx, comesBack), QString("<no error>"));
-    if (writable) {
-        QCOMPARE(fx.read("personal.txt"), QByteArray(typed.toLatin1()).replace("\n", "\r\n"));
-        QVERIFY(!QFile::exists(fallback + "/.dovetide-journal"));
-    } else {
-        // Nothing could be written: the typing waits in the journal for the next start.
-        QCOMPARE(fx.read("personal.txt"), ordinaryStore().at("personal.txt"));
-        QCOMPARE(bytesAt(fallback + "/personal (not saved 2010-03-05 09.30.00).txt"),
-                 QByteArray(typed.toLatin1()).replace("\n", "\r\n"));
-        QCOMPARE(store.run(fx, comesBack), QString("<no error>"));
-    }
     // The day's backup keeps the version a write replaced; a file that could not be opened for its new
     // text was never replaced, and needs none.
     const QString backup = fallback + "/.dovetide-backup/2010-03-05/personal.txt";
     QCOMPARE(QFile::exists(backup), writable);
     if (writable) QCOMPARE(bytesAt(backup), ordinaryStore().at("personal.txt"));
-    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7); // six and data
+    if (!writable) {
+        // Nothing could be written: the typing waits in the journal for the next start, which finds it
+        // there once the folder takes files again.
+        QCOMPARE(fx.read("personal.txt"), ordinaryStore().at("personal.txt"));
+        QCOMPARE(bytesAt(fallback + "/personal (not saved 2010-03-05 09.30.00).txt"),
+                 QByteArray(typed.toLatin1()).replace("\n", "\r\n"));
+        QVERIFY(store.letWrite());
+        writable = true;
+        QCOMPARE(store.run(fx, comesBack), QString("<no error>"));
+    } else {
+        QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7); // six and data
+    }
+    QCOMPARE(fx.read("personal.txt"), QByteArray(typed.toLatin1()).replace("\n", "\r\n"));
+    QVERIFY(!QFile::exists(fallback + "/.dovetide-journal"));
 #else
     QSKIP("needs POSIX permissions and fork");
 #endif
