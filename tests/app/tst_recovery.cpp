@@ -105,9 +105,9 @@ public:
 
     // One run of the diary as that user: step gets the window once it is built, and ends the run
     // with its shut-down or, returning without it, as a kill would. What went wrong, or "<no error>".
-    template <class Step> QString run(WindowFixture &fx, Step step) const
+    template <class Step> QString run(WindowFixture &fx, Step step, const QString &dataFolder = "data") const
     {
-        const QByteArray data = QDir("data").absolutePath().toLocal8Bit();
+        const QByteArray data = QDir(dataFolder).absolutePath().toLocal8Bit();
         return inChild(
             [&] {
                 qputenv("XDG_DATA_HOME", data);
@@ -185,6 +185,7 @@ private slots:
     void readOnlyFolderKeepsTheTyping_data();
     void readOnlyFolderKeepsTheTyping();
     void readOnlyFolderKeepsUnsavedTextInTheUsersFolder();
+    void readOnlyFolderWithNoFolderOfTheUsersSaysSo();
 };
 
 void TestRecovery::killedRunComesBack()
@@ -625,6 +626,30 @@ void TestRecovery::readOnlyFolderKeepsUnsavedTextInTheUsersFolder()
              QString("<no error>"));
     QCOMPARE(bytesAt(kept), QByteArray("persmemo\r\ntyped\r\n"));
     QCOMPARE(fx.read("personal.txt"), files.at("personal.txt"));
+#else
+    QSKIP("needs POSIX permissions and fork");
+#endif
+}
+
+// Nowhere to keep the journal: the risk is told at every start, and the store is written as ever.
+void TestRecovery::readOnlyFolderWithNoFolderOfTheUsersSaysSo()
+{
+#ifdef Q_OS_UNIX
+    WindowFixture fx(ordinaryStore());
+    const ReadOnlyStore store{0644};
+    const auto run = [&](TMemform &form, AppContext &, RecordingPlatform &platform) {
+        expect(texts(platform.messages) == "The diary cannot add files to this folder, nor to a folder of yours: "
+                                           "what you type is saved only at the end of the run, and a crash "
+                                           "before it would lose it.",
+               "the start says: " + texts(platform.messages));
+        control<MemoEdit>(&form, "persmemo")->appendLine("typed");
+        form.FormDestroy();
+        expect(platform.boxes.isEmpty(), "the end says: " + texts(platform.boxes));
+    };
+    // A data folder inside the store folder, which cannot be made.
+    QCOMPARE(store.run(fx, run, "no data"), QString("<no error>"));
+    QCOMPARE(store.run(fx, run, "no data"), QString("<no error>"));
+    QCOMPARE(fx.read("personal.txt"), QByteArray("5/3/2010\r\nFriday\r\nA good day\r\ntyped\r\ntyped"));
 #else
     QSKIP("needs POSIX permissions and fork");
 #endif
