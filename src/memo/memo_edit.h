@@ -159,7 +159,8 @@ private:
     void moveCaret(Move move, bool select);
     qsizetype target(Move move);
     qsizetype snapped(qsizetype position) const;
-    qsizetype wordStartBefore(qsizetype position);
+    // The cursor position before position, by characters or by words, across blocks.
+    qsizetype stepBack(qsizetype position, QTextLayout::CursorMode mode);
     qsizetype wordEndAfter(qsizetype position);
     void selectWordAt(qsizetype position);
     void caretMoved(bool scroll = true);

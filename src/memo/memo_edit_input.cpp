@@ -30,12 +30,18 @@ bool typable(const QString &text)
 
 } // namespace
 
-qsizetype MemoEdit::wordStartBefore(qsizetype position)
+qsizetype MemoEdit::stepBack(qsizetype position, QTextLayout::CursorMode mode)
 {
     Block block = wrap_.blockAt(position);
-    if (position == block.start && wrap_.previous(block)) return block.end;
+    if (position == block.start) {
+        if (!wrap_.previous(block)) return position;
+        // Into the paragraph before, onto the end of its last line; within a long paragraph, from the
+        // end of the part before.
+        if (block.endsParagraph) return block.end;
+        position = block.end;
+    }
     const QTextLayout &layout = wrap_.layout(block);
-    return fromLayout(block, layout.previousCursorPosition(toLayout(block, position), QTextLayout::SkipWords));
+    return fromLayout(block, layout.previousCursorPosition(toLayout(block, position), mode));
 }
 
 qsizetype MemoEdit::wordEndAfter(qsizetype position)
@@ -55,16 +61,12 @@ qsizetype MemoEdit::target(Move move)
         if (at >= block.end) return qMin(at + 1, text_.size());
         return fromLayout(block, wrap_.layout(block).nextCursorPosition(toLayout(block, at)));
     }
-    case Move::PreviousCharacter: {
-        Block block = wrap_.blockAt(at);
-        if (at == block.start)
-            return at == 0 ? 0 : (wrap_.previous(block) && !block.endsParagraph ? block.end : at - 1);
-        return fromLayout(block, wrap_.layout(block).previousCursorPosition(toLayout(block, at)));
-    }
+    case Move::PreviousCharacter:
+        return stepBack(at, QTextLayout::SkipCharacters);
     case Move::NextWord:
         return wordEndAfter(at);
     case Move::PreviousWord:
-        return wordStartBefore(at);
+        return stepBack(at, QTextLayout::SkipWords);
     case Move::NextLine:
     case Move::PreviousLine:
     case Move::NextPage:
@@ -388,6 +390,8 @@ void MemoEdit::mousePressEvent(QMouseEvent *event)
         return;
     }
     if (event->button() != Qt::LeftButton) return;
+    // A click ends the composing: what the input method holds goes in first.
+    if (!preedit_.isEmpty()) QGuiApplication::inputMethod()->commit();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     if (tripleClick_.isActive() &&
         (event->position().toPoint() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
@@ -436,7 +440,7 @@ void MemoEdit::mouseMoveEvent(QMouseEvent *event)
         // A double-click and drag selects whole words from the word first picked.
         if (position < wordAnchorStart_) {
             anchor_ = wordAnchorEnd_;
-            position = wordStartBefore(position + 1 <= text_.size() ? position + 1 : position);
+            position = stepBack(qMin(position + 1, text_.size()), QTextLayout::SkipWords);
         } else {
             anchor_ = wordAnchorStart_;
             position = qMax(wordEndAfter(position > 0 ? position - 1 : 0), wordAnchorEnd_);

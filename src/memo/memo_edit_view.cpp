@@ -72,8 +72,9 @@ qsizetype MemoEdit::lineEnd(const Line &line)
     if (layout.lineCount() == 0) return line.block.end;
     const QTextLine textLine = layout.lineAt(line.index);
     const qsizetype end = fromLayout(line.block, textLine.textStart() + textLine.textLength());
-    // Within a wrapped paragraph the end of a line is the start of the next: stay before its space.
-    const bool wrapped = line.index + 1 < layout.lineCount();
+    // Within a wrapped paragraph the end of a line is the start of the next: stay before its space. The
+    // last line of a long paragraph's part wraps into the next part the same way.
+    const bool wrapped = line.index + 1 < layout.lineCount() || !line.block.endsParagraph;
     return qMin(wrapped ? end - 1 : end, line.block.end);
 }
 

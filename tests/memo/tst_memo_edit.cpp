@@ -114,6 +114,7 @@ private slots:
     void scrollsThroughLongText_data();
     void scrollsThroughLongText();
     void wheelOnTheBarScrolls();
+    void longParagraphStepsEvenly();
     void dropGoesWhereLetGo();
     void findNext_data();
     void findNext();
@@ -1108,6 +1109,47 @@ void MemoEditTest::wheelOnTheBarScrolls()
     QVERIFY(memo.firstVisiblePosition() > 0);
     QCOMPARE(memo.lineAround(memo.firstVisiblePosition()).first, memo.firstVisiblePosition());
     QCOMPARE(bar->value(), memo.firstVisiblePosition());
+}
+
+// A paragraph too long to lay out whole is laid out in parts; the caret steps over their joins as
+// anywhere else, and each wrapped line's End stays on that line.
+void MemoEditTest::longParagraphStepsEvenly()
+{
+    QString text;
+    while (text.size() < 20'000)
+        text += QStringLiteral("lunch with Anna ");
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.resize(300, 200);
+    memo.setMemoText(text);
+    memo.show();
+    memo.setCaretPosition(3000);
+    for (qsizetype at = 3001; at <= 9000; ++at) {
+        QTest::keyClick(&memo, Qt::Key_Right);
+        if (memo.caretPosition() != at) QFAIL(qPrintable(QStringLiteral("right to %1").arg(memo.caretPosition())));
+    }
+    for (qsizetype at = 8999; at >= 3000; --at) {
+        QTest::keyClick(&memo, Qt::Key_Left);
+        if (memo.caretPosition() != at) QFAIL(qPrintable(QStringLiteral("left to %1").arg(memo.caretPosition())));
+    }
+    for (qsizetype before = memo.caretPosition(); memo.caretPosition() < 9000; before = memo.caretPosition()) {
+        QTest::keyClick(&memo, Qt::Key_Right, Qt::ControlModifier);
+        QVERIFY(memo.caretPosition() > before);
+        QCOMPARE(text.at(memo.caretPosition() - 1), u' ');
+    }
+    for (qsizetype before = memo.caretPosition(); memo.caretPosition() > 3000; before = memo.caretPosition()) {
+        QTest::keyClick(&memo, Qt::Key_Left, Qt::ControlModifier);
+        QVERIFY(memo.caretPosition() < before);
+        QCOMPARE(text.at(memo.caretPosition() - 1), u' ');
+    }
+    for (qsizetype at = 3000; at < 9000;) {
+        const auto line = memo.lineAround(at);
+        memo.setCaretPosition(at);
+        QTest::keyClick(&memo, Qt::Key_End);
+        QCOMPARE(memo.lineAround(memo.caretPosition()), line);
+        QTest::keyClick(&memo, Qt::Key_Down);
+        QVERIFY(memo.caretPosition() > line.second);
+        at = memo.lineAround(memo.caretPosition()).first;
+    }
 }
 
 // Clipboard and drops take only plain text; a drop goes where it is let go.
