@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev libgl-dev libfontconfig-dev
   libbenchmark-dev
   fonts-liberation fonts-lato
   xvfb xdotool x11-utils

@@ -7,15 +7,20 @@
 #include "dates/clock.h"
 #include "dates/regional.h"
 #include "platform/end_requests.h"
+#include "platform/font_warmup.h"
 #include "platform/qt_platform.h"
 #include "store/store_lock.h"
 #include "widgets/hint_style.h"
 
 #include <QApplication>
 
+#include <optional>
+
 int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &beforeShow)
 {
+    std::optional<FontWarmup> fonts(std::in_place);
     QApplication app(argc, argv);
+    fonts.reset();
     QApplication::setStyle(new HintStyle);
 
     QtPlatform platform;
