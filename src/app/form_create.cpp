@@ -10,9 +10,7 @@
 #include "context/app_context.h"
 #include "settings/reminder.h"
 #include "settings/text_size.h"
-#include "store/safe_file.h"
 #include "store/settings_lines.h"
-#include "store/text_files.h"
 #include "widgets/hint_style.h"
 
 #include <QApplication>
@@ -22,9 +20,10 @@ void TMemform::FormCreate()
     StoreContent &content = *content_;
     SettingsValues &settings = content.values;
     StoreLedger &ledger = ctx_.ledger;
-    const auto read = [&ledger](StoreFile file, auto &into, auto reader) {
-        into = reader(storeFileName(file));
-        ledger.markRead(file);
+    const auto read = [this, &ledger](StoreFile file) {
+        StoreRead got = ctx_.reading.take(file);
+        ledger.markRead(file, got.version);
+        return got;
     };
     const auto line = [&](int n) {
         ledger.markLineReached(n);
@@ -38,13 +37,13 @@ void TMemform::FormCreate()
         if (auto *style = qobject_cast<HintStyle *>(QApplication::style())) style->setHintPause(10);
         settings.reminderDate = shortDateText(nowValue(ctx_.clock), ctx_.region());
 
-        removeLeftoverTemporaries(); // of a write that a crash cut short
-        read(StoreFile::Jotter, content.jotter, readMemoFile);
-        read(StoreFile::Phrase, content.phrases, readListFile);
-        read(StoreFile::Times, content.times, readListFile);
-        read(StoreFile::Personal, content.personal, readMemoFile);
-        read(StoreFile::Business, content.business, readMemoFile);
-        read(StoreFile::Conf, content.settings, readMemoFile);
+        // The reading first mends what a write that a crash cut short left.
+        content.jotter = read(StoreFile::Jotter).text;
+        content.phrases = read(StoreFile::Phrase).items;
+        content.times = read(StoreFile::Times).items;
+        content.personal = read(StoreFile::Personal).text;
+        content.business = read(StoreFile::Business).text;
+        content.settings = read(StoreFile::Conf).text;
 
         settings.background = textToInteger(line(1));
         settings.text = textToInteger(line(2));

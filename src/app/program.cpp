@@ -33,6 +33,8 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     SystemClock clock;
     Regional regional;
     AppContext ctx(platform, clock, regional, std::move(places));
+    // The store is read while the window is built.
+    ctx.reading.beginAhead();
 
     TMemform form(ctx);
     // Leave the loop directly: quit() would first ask the window to close, which ends the program again.

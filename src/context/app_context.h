@@ -1,6 +1,6 @@
 #pragma once
 // The shared services every view receives at construction: the platform layer, the sounds, the
-// clock, the regional settings, the window caption, the active page and the store's ledger.
+// clock, the regional settings, the window caption, the active page, the store's ledger and its reading.
 
 #include "base/app_title.h"
 #include "context/active_page.h"
@@ -13,6 +13,7 @@
 #include "store/store_keeper.h"
 #include "store/store_ledger.h"
 #include "store/store_places.h"
+#include "store/store_reading.h"
 
 class AppContext {
 public:
@@ -33,6 +34,8 @@ public:
     StoreLedger ledger;
     Journal journal{places.journalPath()};
     StoreKeeper keeper{ledger, journal, [this] { return clock.now(); }, places};
+    // The start-up's reading of the store; the program's entry begins it ahead.
+    StoreReading reading;
 
     void play(Sound sound) { sounds.play(sound); }
     // What the store's keeper gathered for the user, in one box.

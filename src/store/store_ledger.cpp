@@ -20,8 +20,13 @@ QString shownName(StoreFile file, ShownAs as)
 
 void StoreLedger::markRead(StoreFile file)
 {
+    markRead(file, identityOf(storePath(storeFileName(file))));
+}
+
+void StoreLedger::markRead(StoreFile file, const FileIdentity &version)
+{
     read_[std::size_t(file)] = true;
-    versions_[std::size_t(file)] = identityOf(storePath(storeFileName(file)));
+    versions_[std::size_t(file)] = version;
 }
 
 void StoreLedger::markWritten(StoreFile file)

@@ -54,8 +54,9 @@ QString shownName(StoreFile file, ShownAs as);
 
 class StoreLedger {
 public:
-    // Also notes the version on disk now.
+    // Also notes the version on disk now, or the one given as it was when the file was read.
     void markRead(StoreFile file);
+    void markRead(StoreFile file, const FileIdentity &version);
     bool wasRead(StoreFile file) const;
     // The diary wrote the file, which now holds the version on disk.
     void markWritten(StoreFile file);

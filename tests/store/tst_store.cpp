@@ -5,6 +5,7 @@
 #include "store/store_ledger.h"
 #include "store/store_lock.h"
 #include "store/store_places.h"
+#include "store/store_reading.h"
 #include "store/text_files.h"
 
 #include <QDir>
@@ -187,6 +188,9 @@ private slots:
     void fullDiskKeepsOldFile_data();
     void fullDiskKeepsOldFile();
     void namesMatchIgnoringCase();
+    void readingAheadTakesLikeReadingThen_data();
+    void readingAheadTakesLikeReadingThen();
+    void readAheadKeepsTheVersionItRead();
 
     void settingsLine_data();
     void settingsLine();
@@ -696,6 +700,56 @@ void TestStore::specialFilesAreLeftAlone()
 #else
     QSKIP("needs FIFOs and device nodes");
 #endif
+}
+
+void TestStore::readingAheadTakesLikeReadingThen_data()
+{
+    QTest::addColumn<bool>("ahead");
+    QTest::newRow("read when taken") << false;
+    QTest::newRow("read ahead") << true;
+}
+
+// The same texts, items, versions and errors, each at the take of its own file; the store is mended
+// before the first is read.
+void TestStore::readingAheadTakesLikeReadingThen()
+{
+    QFETCH(bool, ahead);
+    putFile(".dovetide-tmp-Ab3xY9", "left by a crash");
+    putFile("Jotter.txt", "jottings\r\nmore");
+    putFile("phrase.txt", "Dentist\r\n\r\nCall Mum");
+    putFile("personal.txt", QByteArray(300000, 'p'));
+    putFile("conf.txt", "255\r\n0");
+    StoreReading reading;
+    if (ahead) reading.beginAhead();
+
+    const StoreRead jotter = reading.take(StoreFile::Jotter);
+    QVERIFY(!QFile::exists(".dovetide-tmp-Ab3xY9"));
+    QCOMPARE(jotter.text, QString("jottings\nmore"));
+    QCOMPARE(jotter.version, identityOf("Jotter.txt"));
+    QCOMPARE(reading.take(StoreFile::Phrase).items, QStringList({"Dentist", "", "Call Mum"}));
+    QCOMPARE(errorOf([&] { reading.take(StoreFile::Times); }), QString("Cannot open file times.txt"));
+    QCOMPARE(reading.take(StoreFile::Personal).text, QString(300000, 'p'));
+    QCOMPARE(errorOf([&] { reading.take(StoreFile::Business); }), QString("Cannot open file business.txt"));
+    const StoreRead conf = reading.take(StoreFile::Conf);
+    QCOMPARE(conf.text, QString("255\n0"));
+    QCOMPARE(conf.version, identityOf("conf.txt"));
+}
+
+// A file changed after it was read ahead is taken as read, with the version read, so the ledger knows
+// the one on disk now is another.
+void TestStore::readAheadKeepsTheVersionItRead()
+{
+    for (StoreFile file : storeFiles)
+        putFile(storeFileName(file), "as read");
+    StoreReading reading;
+    reading.beginAhead();
+    reading.take(StoreFile::Conf); // the last: every file has been read
+    const FileIdentity read = identityOf("personal.txt");
+    putFile("personal.txt", "written since by someone else");
+    const StoreRead personal = reading.take(StoreFile::Personal);
+    QCOMPARE(personal.text, QString("as read"));
+    QCOMPARE(personal.version, read);
+    QVERIFY(personal.version != identityOf("personal.txt"));
 }
 
 void TestStore::leftoverTemporariesAreRemoved()

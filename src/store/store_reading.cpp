@@ -1,0 +1,52 @@
+#include "store/store_reading.h"
+
+#include "store/safe_file.h"
+#include "store/text_files.h"
+
+StoreReading::~StoreReading()
+{
+    if (thread_.joinable()) thread_.join();
+}
+
+void StoreReading::beginAhead()
+{
+    ahead_ = true;
+    thread_ = std::thread([this] {
+        try {
+            removeLeftoverTemporaries();
+        } catch (...) { // the start-up meets it at its first file
+            for (std::promise<StoreRead> &promise : promises_)
+                promise.set_exception(std::current_exception());
+            return;
+        }
+        for (StoreFile file : storeFiles) {
+            try {
+                promises_[std::size_t(file)].set_value(read(file));
+            } catch (...) {
+                promises_[std::size_t(file)].set_exception(std::current_exception());
+            }
+        }
+    });
+}
+
+StoreRead StoreReading::take(StoreFile file)
+{
+    if (ahead_) return promises_[std::size_t(file)].get_future().get();
+    if (!mended_) {
+        mended_ = true;
+        removeLeftoverTemporaries();
+    }
+    return read(file);
+}
+
+StoreRead StoreReading::read(StoreFile file)
+{
+    const QString name = storeFileName(file);
+    StoreRead got;
+    if (file == StoreFile::Phrase || file == StoreFile::Times)
+        got.items = readListFile(name);
+    else
+        got.text = readMemoFile(name);
+    got.version = identityOf(storePath(name));
+    return got;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The start-up's reading of the six store files. Begun ahead, it mends what an interrupted write left
+// and reads every file on a thread of its own while the window is being built; the start-up then takes
+// each file at its own step and meets there the error reading it raised, as if it read it then. Not
+// begun, each file is read when it is taken.
+
+#include "store/file_identity.h"
+#include "store/store_ledger.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <future>
+#include <thread>
+
+struct StoreRead {
+    QString text;         // a memo's or the settings file's
+    QStringList items;    // a list's
+    FileIdentity version; // as it was on disk just after it was read
+};
+
+class StoreReading {
+public:
+    StoreReading() = default;
+    ~StoreReading();
+    StoreReading(const StoreReading &) = delete;
+    StoreReading &operator=(const StoreReading &) = delete;
+
+    // Call once the store is locked, and at most once.
+    void beginAhead();
+    // Raises what mending the store or reading the file raised. Each file is taken once; the mending
+    // comes before the first.
+    StoreRead take(StoreFile file);
+
+private:
+    static StoreRead read(StoreFile file);
+
+    bool ahead_ = false;
+    bool mended_ = false;
+    std::array<std::promise<StoreRead>, storeFileCount> promises_;
+    std::thread thread_;
+};
