@@ -41,9 +41,10 @@ void TMemform::FormDestroy()
         write(file, items.size(), [items](SafeFile &out) { writeListItems(out, items); });
     };
 
-    // What was typed in the last second is on disk before the first store file is touched, so a run
-    // killed while it writes the store still has all of it back at the next start.
-    ctx_.journal.sync();
+    // What was typed in the last second goes to the journal's thread now, to be on disk before the first
+    // store file is touched (the keeper waits for it there), so a run killed while it writes the store
+    // still has all of it back at the next start; the disk writes it while the new texts are made.
+    ctx_.journal.flush();
     writeList(StoreFile::Phrase);
     writeList(StoreFile::Times);
     writeMemo(StoreFile::Personal, memo->memo(StoreFile::Personal));
@@ -60,6 +61,8 @@ void TMemform::FormDestroy()
     ctx_.keeper.announceStaged();
     for (StoreFile file : ctx_.keeper.staged())
         allWritten &= guard(ctx_.platform, [&] { ctx_.keeper.putInPlace(file); });
+    // The renames are on disk before the journal goes.
+    ctx_.keeper.syncPlaced();
 
     // After a failure the journal stays, with the new versions of the files that were written.
     if (allWritten)

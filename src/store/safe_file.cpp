@@ -139,6 +139,13 @@ std::optional<FileIdentity> SafeFile::prepare()
 
 void SafeFile::replace() {}
 
+QString SafeFile::folder() const
+{
+    return QFileInfo(file_.fileName()).path();
+}
+
+void syncStoreFolder(const QString &) {}
+
 bool SafeFile::leavesOldFile() const
 {
     return false;
@@ -376,7 +383,10 @@ SafeFile::~SafeFile()
 void SafeFile::write(const char *data, qsizetype size)
 {
     const qint64 before = written_;
-    if (writeAll(fd_, data, size, written_)) return;
+    if (writeAll(fd_, data, size, written_)) {
+        startWriteBack();
+        return;
+    }
     // A file that fits in its place is saved even when its copy took the last room: the rest is then
     // written as where no copy can be kept.
     const bool full = errno == ENOSPC || errno == EDQUOT;
@@ -387,9 +397,23 @@ void SafeFile::write(const char *data, qsizetype size)
     if (!writeAll(fd_, data + done, size - done, written_)) streamWriteError();
 }
 
+// The disk starts on what is written while the rest is still being encoded, so the sync before the
+// rename waits only for the last of it. Where the system cannot, the sync does it all.
+void SafeFile::startWriteBack()
+{
+#ifdef Q_OS_LINUX
+    constexpr qint64 kWriteBackStep = 1024 * 1024;
+    if (written_ - writtenBack_ < kWriteBackStep) return;
+    ::sync_file_range(fd_, writtenBack_, written_ - writtenBack_, SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = written_;
+#endif
+}
+
 void SafeFile::commit()
 {
-    if (prepare()) replace();
+    if (!prepare()) return;
+    replace();
+    syncFolder(folder());
 }
 
 std::optional<FileIdentity> SafeFile::prepare()
@@ -424,7 +448,16 @@ void SafeFile::replace()
         streamWriteError();
     }
     committed_ = true;
-    syncFolder(QFileInfo(QFile::decodeName(target_)).path());
+}
+
+QString SafeFile::folder() const
+{
+    return QFileInfo(QFile::decodeName(target_)).path();
+}
+
+void syncStoreFolder(const QString &folder)
+{
+    syncFolder(folder);
 }
 
 bool SafeFile::leavesOldFile() const

@@ -34,6 +34,9 @@ void openStoreFile(QFile &file, const QString &path, const QString &name);
 // Nothing else is touched; failures are passed over.
 void removeLeftoverTemporaries();
 
+// Puts the renames done in folder on disk (where the system syncs folders).
+void syncStoreFolder(const QString &folder);
+
 class SafeFile {
 public:
     // Raises "Cannot create file <name>", or "<name> is not a regular file".
@@ -54,8 +57,11 @@ public:
     // Puts the new text on disk. A file replaced by a rename then waits for replace(), and this gives
     // the identity it will have from then on; a file rewritten in place is done, and this gives none.
     std::optional<FileIdentity> prepare();
-    // Renames the new text over the old file (after prepare() gave an identity).
+    // Renames the new text over the old file (after prepare() gave an identity); the rename is on disk
+    // once its folder is synced (syncStoreFolder), which commit() does.
     void replace();
+    // The folder the file itself is in, links followed.
+    QString folder() const;
     // Gives the old file, which a rename leaves untouched from then on, the name backup as well; false
     // where that is refused (another file system, or one without links).
     bool linkOld(const QString &backup) const;
@@ -65,6 +71,7 @@ private:
     QSaveFile file_;
 #else
     bool restore() noexcept;
+    void startWriteBack();
 
     QByteArray target_;             // the file itself, links followed
     QByteArray temporary_;          // empty when the file is rewritten in place
@@ -73,6 +80,7 @@ private:
     struct timespec oldTimes_[2]{}; // in place: its access and modification times, put back with them
     int fd_ = -1;
     qint64 written_ = 0;
+    qint64 writtenBack_ = 0; // what the disk was asked to start writing
     bool truncated_ = false;
     bool committed_ = false;
 #endif

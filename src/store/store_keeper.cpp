@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 QStringList StoreKeeper::takeNotices()
 {
@@ -122,6 +123,7 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length, cons
     if (!staged().contains(file)) return true; // written in place
     announceStaged();
     putInPlace(file);
+    syncPlaced();
     return true;
 }
 
@@ -134,8 +136,10 @@ bool StoreKeeper::stage(StoreFile file, const QString &name, qint64 length, cons
     std::optional<FileIdentity> next;
     try {
         safe = std::make_unique<SafeFile>(path, name);
-        // A file rewritten in place keeps nothing of its old text: the backup is a copy made first.
+        // A file rewritten in place keeps nothing of its old text: the backup is a copy made first, and
+        // what the journal was given is on disk before the file is touched.
         if (!safe->leavesOldFile()) {
+            journal_.sync();
             try {
                 keepDailyBackup(path, name, now_().date(), backupFolder());
             } catch (const DiaryError &e) {
@@ -194,7 +198,14 @@ void StoreKeeper::putInPlace(StoreFile file)
         keepUnwritten(s.file, s.name, s.writeText);
         throw;
     }
+    if (!placedIn_.contains(s.safe->folder())) placedIn_.append(s.safe->folder());
     written(s.file, s.name, s.length, missedBackup);
+}
+
+void StoreKeeper::syncPlaced()
+{
+    for (const QString &folder : std::exchange(placedIn_, {}))
+        syncStoreFolder(folder);
 }
 
 void StoreKeeper::written(StoreFile file, const QString &name, qint64 length, const QString &missedBackup)

@@ -9,8 +9,8 @@
 // once between each two: stage() writes each file's new text beside it and syncs it, announceStaged()
 // puts in the journal which version each file is about to become, and putInPlace() renames each over
 // its file. A run killed anywhere in between finds every file either as it was or as announced. A file
-// that is rewritten in place cannot wait: stage() writes it at once, and the journal learns so before
-// the next file is touched.
+// that is rewritten in place cannot wait: stage() writes it at once, once the journal given so far is on
+// disk, and the journal learns so before the next file is touched.
 
 #include "store/journal.h"
 #include "store/safe_file.h"
@@ -54,6 +54,8 @@ public:
     // Renames a staged file's new text over it. Raises DiaryError when that fails; the file then keeps
     // its old text, and the diary's is kept as a copy as write() does.
     void putInPlace(StoreFile file);
+    // Puts the renames on disk: each folder they were made in is synced once.
+    void syncPlaced();
 
     // Keeps a copy for the user to find, a text the diary could not save where it belongs or another
     // version of a store file, under the dated name of the store file called name: beside the store, or
@@ -88,6 +90,7 @@ private:
     const StorePlaces places_;
     QStringList notices_;
     std::vector<Staged> staged_;
+    QStringList placedIn_; // folders with renames not yet synced
     // Backups that could not be kept, the names of the files grouped by the reason: told once, not
     // once for every file of a folder where the backup folder cannot be made.
     QList<std::pair<QString, QStringList>> missedBackups_;
