@@ -21,7 +21,7 @@ void TMemform::FormCreate()
     SettingsValues &settings = content.values;
     StoreLedger &ledger = ctx_.ledger;
     const auto read = [this, &ledger](StoreFile file) {
-        StoreRead got = ctx_.reading.take(file);
+        StoreRead got = ctx_.reading->take(file);
         ledger.markRead(file, got.version);
         return got;
     };

@@ -19,22 +19,28 @@
 int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &beforeShow)
 {
     std::optional<FontWarmup> fonts(std::in_place);
+    // The store is looked at, locked and read while the program connects to the display and builds
+    // the window.
+    std::optional<StorePlaces> places;
+    std::optional<StoreLock> lock;
+    auto reading = std::make_unique<StoreReading>();
+    reading->beginAhead([&places, &lock] {
+        places = StorePlaces::ofWorkingDirectory();
+        lock.emplace(*places);
+        return !lock->heldElsewhere();
+    });
     QApplication app(argc, argv);
     fonts.reset();
     QApplication::setStyle(new HintStyle);
 
     QtPlatform platform;
-    StorePlaces places = StorePlaces::ofWorkingDirectory();
-    StoreLock lock(places);
-    if (lock.heldElsewhere()) {
-        platform.errorBox(applicationTitle(), lock.heldMessage());
+    if (!reading->waitUntilOpen()) {
+        platform.errorBox(applicationTitle(), lock->heldMessage());
         return 1;
     }
     SystemClock clock;
     Regional regional;
-    AppContext ctx(platform, clock, regional, std::move(places));
-    // The store is read while the window is built.
-    ctx.reading.beginAhead();
+    AppContext ctx(platform, clock, regional, std::move(*places), std::move(reading));
 
     TMemform form(ctx);
     // Leave the loop directly: quit() would first ask the window to close, which ends the program again.
@@ -50,7 +56,7 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     form.hide();
     form.FormDestroy();
     if (mayEndAtOnce()) {
-        lock.release();
+        lock->release();
         endProcess(status);
     }
     return status;

@@ -15,12 +15,17 @@
 #include "store/store_places.h"
 #include "store/store_reading.h"
 
+#include <memory>
+
 class AppContext {
 public:
-    // places: where the diary's own files go, as the working directory allows.
+    // places: where the diary's own files go, as the working directory allows. reading: the store's,
+    // begun ahead or not.
     AppContext(Platform &platform, const Clock &clock, Regional &regional,
-               StorePlaces places = StorePlaces::ofWorkingDirectory())
-        : platform(platform), clock(clock), regional(regional), sounds(platform), places(std::move(places))
+               StorePlaces places = StorePlaces::ofWorkingDirectory(),
+               std::unique_ptr<StoreReading> reading = std::make_unique<StoreReading>())
+        : platform(platform), clock(clock), regional(regional), sounds(platform), places(std::move(places)),
+          reading(std::move(reading))
     {
     }
 
@@ -35,7 +40,7 @@ public:
     Journal journal{places.journalPath()};
     StoreKeeper keeper{ledger, journal, [this] { return clock.now(); }, places};
     // The start-up's reading of the store; the program's entry begins it ahead.
-    StoreReading reading;
+    std::unique_ptr<StoreReading> reading;
 
     void play(Sound sound) { sounds.play(sound); }
     // What the store's keeper gathered for the user, in one box.

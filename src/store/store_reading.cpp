@@ -8,10 +8,18 @@ StoreReading::~StoreReading()
     if (thread_.joinable()) thread_.join();
 }
 
-void StoreReading::beginAhead()
+void StoreReading::beginAhead(std::function<bool()> open)
 {
     ahead_ = true;
-    thread_ = std::thread([this] {
+    thread_ = std::thread([this, open = std::move(open)] {
+        try {
+            const bool opened = open();
+            opened_.set_value(opened);
+            if (!opened) return;
+        } catch (...) {
+            opened_.set_exception(std::current_exception());
+            return;
+        }
         try {
             removeLeftoverTemporaries();
         } catch (...) { // the start-up meets it at its first file
@@ -27,6 +35,11 @@ void StoreReading::beginAhead()
             }
         }
     });
+}
+
+bool StoreReading::waitUntilOpen()
+{
+    return opened_.get_future().get();
 }
 
 StoreRead StoreReading::take(StoreFile file)

@@ -1,8 +1,9 @@
 #pragma once
-// The start-up's reading of the six store files. Begun ahead, it mends what an interrupted write left
-// and reads every file on a thread of its own while the window is being built; the start-up then takes
-// each file at its own step and meets there the error reading it raised, as if it read it then. Not
-// begun, each file is read when it is taken.
+// The start-up's reading of the six store files. Begun ahead, it opens the store (looks at its folder
+// and locks it), mends what an interrupted write left and reads every file on a thread of its own while
+// the program connects to the display and builds the window; the start-up then takes each file at its
+// own step and meets there the error reading it raised, as if it read it then. Not begun, each file is
+// read when it is taken.
 
 #include "store/file_identity.h"
 #include "store/store_ledger.h"
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -27,8 +29,11 @@ public:
     StoreReading(const StoreReading &) = delete;
     StoreReading &operator=(const StoreReading &) = delete;
 
-    // Call once the store is locked, and at most once.
-    void beginAhead();
+    // At most once. open runs first, on the thread: false when the store may not be read (another diary
+    // holds it), and then nothing is mended or read.
+    void beginAhead(std::function<bool()> open = [] { return true; });
+    // Waits for open: whether the store may be read. Raises what open raised.
+    bool waitUntilOpen();
     // Raises what mending the store or reading the file raised. Each file is taken once; the mending
     // comes before the first.
     StoreRead take(StoreFile file);
@@ -38,6 +43,7 @@ private:
 
     bool ahead_ = false;
     bool mended_ = false;
+    std::promise<bool> opened_;
     std::array<std::promise<StoreRead>, storeFileCount> promises_;
     std::thread thread_;
 };

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "cp1252_oracle.h"
 
@@ -191,6 +192,7 @@ private slots:
     void readingAheadTakesLikeReadingThen_data();
     void readingAheadTakesLikeReadingThen();
     void readAheadKeepsTheVersionItRead();
+    void storeHeldElsewhereIsNotReadAhead();
 
     void settingsLine_data();
     void settingsLine();
@@ -750,6 +752,25 @@ void TestStore::readAheadKeepsTheVersionItRead()
     QCOMPARE(personal.text, QString("as read"));
     QCOMPARE(personal.version, read);
     QVERIFY(personal.version != identityOf("personal.txt"));
+}
+
+// The lock is taken on the reading's thread: when another diary holds it, nothing is mended or read.
+void TestStore::storeHeldElsewhereIsNotReadAhead()
+{
+    putFile(".dovetide-tmp-Ab3xY9", "left by a crash");
+    putFile("Jotter.txt", "jottings");
+    StoreLock first;
+    std::optional<StoreLock> second;
+    {
+        StoreReading reading;
+        reading.beginAhead([&second] {
+            second.emplace();
+            return !second->heldElsewhere();
+        });
+        QVERIFY(!reading.waitUntilOpen());
+    } // its thread has ended
+    QVERIFY(second->heldElsewhere());
+    QVERIFY(QFile::exists(".dovetide-tmp-Ab3xY9"));
 }
 
 void TestStore::leftoverTemporariesAreRemoved()
