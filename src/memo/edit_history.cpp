@@ -10,13 +10,14 @@ bool continues(const EditStep &step, const TextChange &change, EditHistory::Kind
     switch (kind) {
     case EditHistory::Kind::Typing:
         // A new line ends the run of typing, as the next one starts a new step.
-        return change.removed.isEmpty() && last.removed.isEmpty() && !change.added.contains(u'\n') &&
-               !last.added.endsWith(u'\n') && change.position == last.position + last.added.size();
+        // Typing over a selection is one step with the typing that follows.
+        return change.removed.isEmpty() && !change.added.contains(u'\n') && !last.added.endsWith(u'\n') &&
+               change.position == last.position + last.added.size();
     case EditHistory::Kind::DeleteBack:
-        return change.added.isEmpty() && last.added.isEmpty() &&
-               change.position + change.removed.size() == last.position;
     case EditHistory::Kind::DeleteForward:
-        return change.added.isEmpty() && last.added.isEmpty() && change.position == last.position;
+        // Backspace and Delete at the same place take back one run of text.
+        return change.added.isEmpty() && last.added.isEmpty() &&
+               (change.position + change.removed.size() == last.position || change.position == last.position);
     default:
         return false;
     }
@@ -24,28 +25,27 @@ bool continues(const EditStep &step, const TextChange &change, EditHistory::Kind
 
 } // namespace
 
-void EditHistory::record(const TextChange &change, Kind kind, qsizetype anchorBefore, qsizetype caretBefore,
-                         qsizetype caretAfter, bool join)
+void EditHistory::record(const TextChange &change, Kind kind, bool join)
 {
     steps_.resize(done_);
     if (join && !steps_.isEmpty()) {
         steps_.back().changes.append(change);
-        steps_.back().caretAfter = caretAfter;
         return;
     }
-    if (open_ && kind == lastKind_ && !steps_.isEmpty() && continues(steps_.back(), change, kind)) {
+    const auto deletes = [](Kind k) { return k == Kind::DeleteBack || k == Kind::DeleteForward; };
+    if (open_ && (kind == lastKind_ || (deletes(kind) && deletes(lastKind_))) && !steps_.isEmpty() &&
+        continues(steps_.back(), change, kind)) {
         TextChange &last = steps_.back().changes.back();
         if (kind == Kind::Typing)
             last.added += change.added;
-        else if (kind == Kind::DeleteBack) {
+        else if (change.position < last.position) {
             last.removed.prepend(change.removed);
             last.position = change.position;
         } else
             last.removed += change.removed;
-        steps_.back().caretAfter = caretAfter;
         return;
     }
-    steps_.append(EditStep{{change}, anchorBefore, caretBefore, caretAfter});
+    steps_.append(EditStep{{change}});
     done_ = steps_.size();
     lastKind_ = kind;
     open_ = kind != Kind::Other;

@@ -13,19 +13,15 @@ struct TextChange {
 
 struct EditStep {
     QList<TextChange> changes; // in the order they were made
-    qsizetype anchorBefore = 0;
-    qsizetype caretBefore = 0;
-    qsizetype caretAfter = 0;
 };
 
 class EditHistory {
 public:
-    // How an edit came about: only typing and single deletions in one direction join.
+    // How an edit came about: only typing and single deletions join, deletions either way.
     enum class Kind { Typing, DeleteBack, DeleteForward, Other };
 
     // Records a change the user made. A step with several changes is begun by Other and continued by join.
-    void record(const TextChange &change, Kind kind, qsizetype anchorBefore, qsizetype caretBefore,
-                qsizetype caretAfter, bool join = false);
+    void record(const TextChange &change, Kind kind, bool join = false);
     // The next edit begins a step of its own (the caret moved, a command was given).
     void close() { open_ = false; }
     void clear();

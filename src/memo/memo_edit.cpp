@@ -159,12 +159,10 @@ bool MemoEdit::replaceRange(qsizetype from, qsizetype to, const QString &text)
 
 void MemoEdit::replaceByProgram(qsizetype from, qsizetype to, const QString &text, EditHistory::Kind kind, bool join)
 {
-    const qsizetype anchorBefore = anchor_;
-    const qsizetype caretBefore = caret_;
     TextChange change{from, text_.sliced(from, to - from), text};
     apply(from, to - from, text);
     anchor_ = caret_ = from + text.size();
-    history_.record(change, kind, anchorBefore, caretBefore, caret_, join);
+    history_.record(change, kind, join);
     wantedX_ = -1;
     caretMoved();
 }
@@ -197,14 +195,16 @@ void MemoEdit::apply(qsizetype position, qsizetype removed, const QString &added
 void MemoEdit::applyStep(const EditStep &step, bool back)
 {
     if (back) {
+        // As in a text field, the caret goes behind the text that came back, with nothing selected.
         for (auto change = step.changes.crbegin(); change != step.changes.crend(); ++change)
             apply(change->position, change->added.size(), change->removed);
-        anchor_ = snapped(step.anchorBefore);
-        caret_ = snapped(step.caretBefore);
+        const TextChange &first = step.changes.front();
+        anchor_ = caret_ = snapped(first.position + first.removed.size());
     } else {
         for (const TextChange &change : step.changes)
             apply(change.position, change.removed.size(), change.added);
-        anchor_ = caret_ = snapped(step.caretAfter);
+        const TextChange &last = step.changes.back();
+        anchor_ = caret_ = snapped(last.position + last.added.size());
     }
     wantedX_ = -1;
     caretMoved();
