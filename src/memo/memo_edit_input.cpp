@@ -12,7 +12,6 @@
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStyleHints>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -26,6 +25,12 @@ struct KeyMove {
 bool typable(const QString &text)
 {
     return !text.isEmpty() && text.front().isPrint() && text.front() != u'\t';
+}
+
+// The punctuation a double-click takes as a word of its own.
+bool wordSeparator(QChar c)
+{
+    return QLatin1String(".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\").contains(c);
 }
 
 } // namespace
@@ -108,6 +113,11 @@ void MemoEdit::moveCaret(Move move, bool select)
         to = selectionStart();
     else if (!select && hasSelection() && move == Move::NextCharacter)
         to = selectionEnd();
+    // Shift+Up on the first line and Shift+Down on the last select to the text's end, as a text field's do.
+    else if (select && move == Move::PreviousLine && lineStart(lineOf(caret_)) == 0)
+        to = 0;
+    else if (select && move == Move::NextLine && lineEnd(lineOf(caret_)) == text_.size())
+        to = text_.size();
     else
         to = target(move);
     if (move == Move::NextPage || move == Move::PreviousPage)
@@ -359,18 +369,24 @@ QVariant MemoEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void MemoEdit::selectWordAt(qsizetype position)
 {
+    // As a text field picks the word under the mouse: back to the word's start, then on over a run of
+    // letters or a run of punctuation, never over spaces.
     const Block block = wrap_.blockAt(position);
     const QTextLayout &layout = wrap_.layout(block);
+    const QString &line = layout.text();
+    const int length = int(line.size());
     const int at = toLayout(block, position);
-    QTextBoundaryFinder words(QTextBoundaryFinder::Word, layout.text());
-    words.setPosition(at);
-    int start = words.isAtBoundary() && (words.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
-                    ? at
-                    : int(words.toPreviousBoundary());
-    words.setPosition(qMax(start, 0));
-    int end = int(words.toNextBoundary());
-    if (start < 0) start = 0;
-    if (end < 0) end = int(layout.text().size());
+    int start = at;
+    if (at > 0 && !(at == length && (line.at(at - 1).isSpace() || wordSeparator(line.at(at - 1)))))
+        start = layout.previousCursorPosition(at < length ? at + 1 : at, QTextLayout::SkipWords);
+    int end = start;
+    if (end < length && wordSeparator(line.at(end))) {
+        while (end < length && wordSeparator(line.at(end)))
+            ++end;
+    } else {
+        while (end < length && !line.at(end).isSpace() && !wordSeparator(line.at(end)))
+            ++end;
+    }
     wordAnchorStart_ = fromLayout(block, start);
     wordAnchorEnd_ = fromLayout(block, end);
     anchor_ = wordAnchorStart_;
@@ -396,8 +412,9 @@ void MemoEdit::mousePressEvent(QMouseEvent *event)
     if (tripleClick_.isActive() &&
         (event->position().toPoint() - doubleClickAt_).manhattanLength() < QApplication::startDragDistance()) {
         tripleClick_.stop();
+        // The paragraph with its line break, so a line can be cut or dragged whole.
         const qsizetype paragraph = index_.paragraphAt(at);
-        setSelection(index_.start(paragraph), index_.end(paragraph));
+        setSelection(index_.start(paragraph), qMin(index_.end(paragraph) + 1, text_.size()));
         return;
     }
     if (!shift && hasSelection() && at >= selectionStart() && at < selectionEnd()) {

@@ -865,7 +865,7 @@ void MemoEditTest::mouseSelects()
     QTest::mouseDClick(view, Qt::LeftButton, {}, beta);
     QCOMPARE(memo.selectedText(), QStringLiteral("beta"));
     QTest::mouseClick(view, Qt::LeftButton, {}, beta);
-    QCOMPARE(memo.selectedText(), QStringLiteral("alpha beta gamma"));
+    QCOMPARE(memo.selectedText(), QStringLiteral("alpha beta gamma\n"));
 }
 
 // Undo takes back a run of typing or of deleting as one step, and an edit after a caret move alone.
