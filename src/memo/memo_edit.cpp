@@ -82,6 +82,7 @@ void MemoEdit::setMemoText(const QString &text)
     const QString before = memoAccessibilityActive() ? text_ : QString();
     text_ = text;
     index_.reset();
+    indexWhenIdle_.start(0, this);
     wrap_.clear();
     history_.clear();
     anchor_ = caret_ = 0;

@@ -207,6 +207,8 @@ private:
     bool revealCaret_ = false;
     int wheelDelta_ = 0;
 
+    // The index is made once the program is idle, so the first show of a large memo finds it.
+    QBasicTimer indexWhenIdle_;
     QBasicTimer blink_;
     bool caretOn_ = true;
     QBasicTimer dragScroll_;

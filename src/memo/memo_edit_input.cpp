@@ -157,6 +157,9 @@ void MemoEdit::timerEvent(QTimerEvent *event)
     if (event->timerId() == blink_.timerId()) {
         caretOn_ = !caretOn_;
         viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
+    } else if (event->timerId() == indexWhenIdle_.timerId()) {
+        indexWhenIdle_.stop();
+        index_.prepare();
     } else if (event->timerId() == tripleClick_.timerId()) {
         tripleClick_.stop();
     } else if (event->timerId() == dragScroll_.timerId()) {

@@ -1,7 +1,7 @@
 #pragma once
 // Where each paragraph of a memo text begins, so a line is found without reading the text before it.
-// The index is made when it is first asked for, not when the text is set, so a large memo read at
-// start-up costs nothing until it is shown. Offsets are 32 bits wide: a memo holds at most 64 Mi
+// The index is made when it is first asked for or prepared, not when the text is set, so a large memo
+// read at start-up costs nothing before the program is idle. Offsets are 32 bits wide: a memo holds at most 64 Mi
 // characters.
 
 #include <QString>
@@ -21,6 +21,9 @@ public:
     }
     // The text had removed characters at position replaced by added.
     void replace(qsizetype position, qsizetype removed, QStringView added);
+
+    // Makes the index now, as when the program has nothing else to do.
+    void prepare() const { built(); }
 
     qsizetype count() const { return qsizetype(built().size()); }
     qsizetype start(qsizetype paragraph) const { return built()[size_t(paragraph)]; }
