@@ -65,10 +65,16 @@ start_xvfb() {
 # The first window of the program named Dovetide, focused: the diary itself or a box it shows first.
 # Sets window, its geometry and the client area's corner left, top.
 focus_window() {
-    window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Dovetide$' | head -n1)
-    [ -n "$window" ] || fail "no window named Dovetide appeared"
-    # There is no window manager to give the focus: hand it over, so typed keys reach the window.
-    xdotool windowfocus --sync "$window" || fail "could not focus the window"
+    # A box just closed can still be listed for a moment and then be gone when the focus comes: look again.
+    for _ in 1 2 3 4 5; do
+        window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Dovetide$' | head -n1)
+        [ -n "$window" ] || fail "no window named Dovetide appeared"
+        # There is no window manager to give the focus: hand it over, so typed keys reach the window.
+        xdotool windowfocus --sync "$window" 2>/dev/null && break
+        window=
+        sleep 0.2
+    done
+    [ -n "$window" ] || fail "could not focus the window"
     sleep 0.5
     find_client_area
 }
