@@ -206,6 +206,17 @@ void MemoParityTest::sameAsTheOldField_data()
     QTest::newRow("shift selection grows and shrinks")
         << ragged << 5 << 5 << QStringList{"Shift+Right", "Shift+Right", "Shift+Down", "Shift+Up",
                                            "Shift+Left",  "Shift+Left",  "Shift+Left", "Shift+Up"};
+    QTest::newRow("ctrl arrows wrapped") << wrapped << 0 << 0
+                                         << QStringList{"End",  "Ctrl+Right", "Ctrl+Left", "Ctrl+Left",
+                                                        "Down", "Home",       "Ctrl+Left", "Ctrl+Right"};
+    QTest::newRow("end then type wrapped") << wrapped << 0 << 0 << QStringList{"End", "'X", "Down", "End", "Up"};
+    QTest::newRow("shift end down wrapped")
+        << wrapped << 3 << 3 << QStringList{"Shift+End", "Shift+Down", "Shift+Down", "Shift+Home", "Shift+Up"};
+    QTest::newRow("up down from line end")
+        << ragged << 17 << 17 << QStringList{"Down", "Down", "Down", "Up", "Up", "Up"};
+    QTest::newRow("ctrl arrows pair") << QStringLiteral("ab \U0001F600\U0001F600 cd") << 0 << 0
+                                      << QStringList{"Ctrl+Right", "Ctrl+Right",     "Ctrl+Right",
+                                                     "Ctrl+Left",  "Ctrl+Backspace", "Ctrl+Delete"};
     QTest::newRow("select all type") << ragged << 3 << 3 << QStringList{"Ctrl+A", "'new"};
 
     // Undo and redo.
@@ -225,6 +236,14 @@ void MemoParityTest::sameAsTheOldField_data()
     QTest::newRow("undo paste") << QStringLiteral("one two") << 0 << 3
                                 << QStringList{"Ctrl+C", "End",    "'x",     "Ctrl+V", "Ctrl+V",
                                                "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y"};
+    QTest::newRow("undo paste lines") << QStringLiteral("one\ntwo") << 0 << 7
+                                      << QStringList{"Ctrl+C", "Ctrl+End", "Return", "Ctrl+V",
+                                                     "Ctrl+Z", "Ctrl+Z",   "Ctrl+Y", "Ctrl+Y"};
+    QTest::newRow("typing ends redo") << QStringLiteral("ab") << 2 << 2
+                                      << QStringList{"'cd", "Ctrl+Z", "'e", "Ctrl+Y", "Ctrl+Z", "Ctrl+Z"};
+    QTest::newRow("undo cut") << QStringLiteral("one two") << 3 << 7 << QStringList{"Ctrl+X", "Ctrl+Z", "Ctrl+Y"};
+    QTest::newRow("undo enter") << QStringLiteral("ab") << 1 << 1
+                                << QStringList{"'x", "Return", "'y", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z"};
     QTest::newRow("undo ctrl backspace") << mixed << 18 << 18
                                          << QStringList{"Ctrl+Backspace", "Ctrl+Backspace", "Ctrl+Z", "Ctrl+Z"};
 
@@ -245,6 +264,10 @@ void MemoParityTest::sameAsTheOldField_data()
     QTest::newRow("double click punctuation") << mixed << 0 << 0 << QStringList{"@double 3", "@double 10"};
     QTest::newRow("double click then type") << mixed << 0 << 0 << QStringList{"@double 6", "'X"};
     QTest::newRow("triple click") << ragged << 0 << 0 << QStringList{"@triple 3", "@triple 20"};
+    QTest::newRow("double click space") << mixed << 0 << 0 << QStringList{"@double 12", "@double 4"};
+    QTest::newRow("double click line end") << mixed << 0 << 0 << QStringList{"@double 18", "@double 24"};
+    QTest::newRow("shift click back") << ragged << 30 << 30 << QStringList{"@shift 3", "Shift+Right", "@click 20"};
+    QTest::newRow("triple click last line") << ragged << 0 << 0 << QStringList{"@triple 25"};
     QTest::newRow("triple click wrapped") << wrapped << 0 << 0 << QStringList{"@triple 40"};
 }
 
