@@ -98,9 +98,16 @@ public:
         int start = 0;
         int end = 0;
         span(offset, type, &start, &end);
-        if (end >= characterCount()) return found(end, end, startOffset, endOffset);
-        span(end, type, &start, &end);
-        return found(start, end, startOffset, endOffset);
+        // Pieces leave out the spaces and breaks between them, so the next one may begin further on; an
+        // empty line is a line, an empty word no word.
+        const int last = end;
+        const bool mayBeEmpty = type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
+        for (int next = last; next < characterCount(); ++next) {
+            span(next, type, &start, &end);
+            if (start >= last && (end > start || (mayBeEmpty && start > last)))
+                return found(start, end, startOffset, endOffset);
+        }
+        return found(characterCount(), characterCount(), startOffset, endOffset);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
                          int *endOffset) const override
@@ -140,12 +147,12 @@ private:
             *end = int(all.size());
             return;
         }
-        if (type == QAccessible::LineBoundary) {
-            const auto [from, to] = memo()->lineAround(at);
+        // Lines, paragraphs and words read as a text field's did: a line or a paragraph without its
+        // break or the space it wraps at, a word as a double-click takes it.
+        if (type == QAccessible::LineBoundary || type == QAccessible::WordBoundary) {
+            const auto [from, to] = type == QAccessible::LineBoundary ? memo()->lineAround(at) : memo()->wordAround(at);
             *start = int(from);
-            // A line's text takes in the break or the space it wraps at.
-            *end = int(qMin(to + 1, all.size()));
-            if (to < all.size() && at == all.size()) *end = int(to);
+            *end = int(to);
             return;
         }
         const qsizetype from = at == 0 ? 0 : all.lastIndexOf(u'\n', at - 1) + 1;
@@ -153,13 +160,11 @@ private:
         to = to < 0 ? all.size() : to;
         if (type == QAccessible::ParagraphBoundary) {
             *start = int(from);
-            *end = int(qMin(to + 1, all.size()));
+            *end = int(to);
             return;
         }
-        const QTextBoundaryFinder::BoundaryType kind = type == QAccessible::CharBoundary ? QTextBoundaryFinder::Grapheme
-                                                       : type == QAccessible::WordBoundary
-                                                           ? QTextBoundaryFinder::Word
-                                                           : QTextBoundaryFinder::Sentence;
+        const QTextBoundaryFinder::BoundaryType kind =
+            type == QAccessible::CharBoundary ? QTextBoundaryFinder::Grapheme : QTextBoundaryFinder::Sentence;
         const QString paragraph = all.sliced(from, to - from);
         QTextBoundaryFinder finder(kind, paragraph);
         const qsizetype inside = at - from;

@@ -63,6 +63,8 @@ public:
     qsizetype positionAt(const QPoint &viewportPoint);
     // The wrapped line a position is on, from its first character to its end.
     std::pair<qsizetype, qsizetype> lineAround(qsizetype position);
+    // The word a double-click at position takes: a run of letters or of punctuation, never spaces.
+    std::pair<qsizetype, qsizetype> wordAround(qsizetype position);
 
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }

@@ -370,15 +370,15 @@ QVariant MemoEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     }
 }
 
-void MemoEdit::selectWordAt(qsizetype position)
+std::pair<qsizetype, qsizetype> MemoEdit::wordAround(qsizetype position)
 {
-    // As a text field picks the word under the mouse: back to the word's start, then on over a run of
-    // letters or a run of punctuation, never over spaces.
-    const Block block = wrap_.blockAt(position);
+    // As a text field finds the word under the mouse: back to the word's start, then on over a run of
+    // letters or a run of punctuation.
+    const Block block = wrap_.blockAt(snapped(position));
     const QTextLayout &layout = wrap_.layout(block);
     const QString &line = layout.text();
     const int length = int(line.size());
-    const int at = toLayout(block, position);
+    const int at = toLayout(block, snapped(position));
     int start = at;
     if (at > 0 && !(at == length && (line.at(at - 1).isSpace() || wordSeparator(line.at(at - 1)))))
         start = layout.previousCursorPosition(at < length ? at + 1 : at, QTextLayout::SkipWords);
@@ -390,8 +390,12 @@ void MemoEdit::selectWordAt(qsizetype position)
         while (end < length && !line.at(end).isSpace() && !wordSeparator(line.at(end)))
             ++end;
     }
-    wordAnchorStart_ = fromLayout(block, start);
-    wordAnchorEnd_ = fromLayout(block, end);
+    return {fromLayout(block, start), fromLayout(block, end)};
+}
+
+void MemoEdit::selectWordAt(qsizetype position)
+{
+    std::tie(wordAnchorStart_, wordAnchorEnd_) = wordAround(position);
     anchor_ = wordAnchorStart_;
     caret_ = wordAnchorEnd_;
     history_.close();

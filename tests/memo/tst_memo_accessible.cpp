@@ -68,12 +68,15 @@ void MemoAccessibleTest::textByPieces_data()
                                << " "
                                << "w";
     QTest::newRow("word") << int(QAccessible::WordBoundary) << 5 << "two"
-                          << " "
-                          << " ";
+                          << "one"
+                          << "three";
+    QTest::newRow("word across a line break") << int(QAccessible::WordBoundary) << 9 << "three"
+                                              << "two"
+                                              << "second";
     QTest::newRow("line") << int(QAccessible::LineBoundary) << 16 << "second line"
-                          << "one two three\n"
+                          << "one two three"
                           << "";
-    QTest::newRow("paragraph") << int(QAccessible::ParagraphBoundary) << 2 << "one two three\n"
+    QTest::newRow("paragraph") << int(QAccessible::ParagraphBoundary) << 2 << "one two three"
                                << ""
                                << "second line";
 }

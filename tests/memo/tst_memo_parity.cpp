@@ -4,6 +4,7 @@
 #include "memo/memo_edit.h"
 #include "widgets/fonts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
@@ -141,6 +142,8 @@ class MemoParityTest : public QObject {
 private slots:
     void sameAsTheOldField_data();
     void sameAsTheOldField();
+    void readerHearsTheSamePieces_data();
+    void readerHearsTheSamePieces();
 };
 
 void MemoParityTest::sameAsTheOldField_data()
@@ -308,6 +311,50 @@ void MemoParityTest::sameAsTheOldField()
             QFAIL(qPrintable(QStringLiteral("after %1: memo %2, field %3")
                                  .arg(steps.mid(0, i + 1).join(QLatin1String(", ")), show(now), show(old.at(i)))));
     }
+}
+
+void MemoParityTest::readerHearsTheSamePieces_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lines") << QStringLiteral("one, two...  three\nfour\n\nfive  ");
+    QTest::newRow("wrapped") << words(24) + QStringLiteral("\nend");
+    QTest::newRow("pairs") << QStringLiteral("a \U0001F600\U0001F600 b\n");
+}
+
+// What a screen reader reads at each offset, by characters, words, lines and paragraphs, is what it
+// read from the field.
+void MemoParityTest::readerHearsTheSamePieces()
+{
+    QFETCH(QString, text);
+    Pair pair;
+    pair.old.setPlainText(text);
+    pair.memo.setMemoText(text);
+    QAccessibleTextInterface *old = QAccessible::queryAccessibleInterface(&pair.old)->textInterface();
+    QAccessibleTextInterface *memo = QAccessible::queryAccessibleInterface(&pair.memo)->textInterface();
+    QVERIFY(old && memo);
+    // Only the pieces at an offset: the field's pieces before and after one were off (the character
+    // before the first was the first), and readers ask for the piece at the caret.
+    QStringList differ;
+    for (const QAccessible::TextBoundaryType type : {QAccessible::CharBoundary, QAccessible::WordBoundary,
+                                                     QAccessible::LineBoundary, QAccessible::ParagraphBoundary})
+        for (int offset = 0; offset <= int(text.size()); ++offset) {
+            // The field read half a surrogate pair there.
+            if (offset < text.size() && text.at(offset).isLowSurrogate()) continue;
+            int oldStart = -1, oldEnd = -1, start = -1, end = -1;
+            const QString heard = lineFeeds(old->textAtOffset(offset, type, &oldStart, &oldEnd));
+            const QString now = memo->textAtOffset(offset, type, &start, &end);
+            if (heard != now || oldStart != start || oldEnd != end)
+                differ << QStringLiteral("%1 at %2: memo %3-%4 \"%5\", field %6-%7 \"%8\"")
+                              .arg(type)
+                              .arg(offset)
+                              .arg(start)
+                              .arg(end)
+                              .arg(now)
+                              .arg(oldStart)
+                              .arg(oldEnd)
+                              .arg(heard);
+        }
+    if (!differ.isEmpty()) QFAIL(qPrintable(differ.join(u'\n')));
 }
 
 QTEST_MAIN(MemoParityTest)
