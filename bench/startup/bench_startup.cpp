@@ -132,6 +132,23 @@ std::optional<double> runFromEscapeToEnd(const char *program, const fs::path &di
     return (std::chrono::nanoseconds(ended).count() - escaped) / 1e6;
 }
 
+// A bare window's run from its first paint, after which it ends at once, to the end of its process: what
+// any Qt program's end costs the system (its memory and mappings, its display connection).
+std::optional<double> runFromFirstPaintToEnd(const char *program, const fs::path &dir)
+{
+    const std::optional<Child> child = startIn(program, dir, {{"DOVETIDE_BENCH_FIRST_PAINT", "1"}});
+    if (!child) return std::nullopt;
+    const std::string line = lineFrom(child->output, 60000);
+    const auto painted = std::chrono::steady_clock::now();
+    if (line.find("first-paint") == std::string::npos) kill(child->pid, SIGKILL);
+    int status = 0;
+    waitpid(child->pid, &status, 0);
+    const auto ended = std::chrono::steady_clock::now();
+    close(child->output);
+    if (line.find("first-paint") == std::string::npos || !WIFEXITED(status)) return std::nullopt;
+    return std::chrono::duration<double, std::milli>(ended - painted).count();
+}
+
 // A plain write of the bytes to a new file in dir, optionally synced to the disk, in milliseconds.
 double plainWrite(const fs::path &dir, const std::string &bytes, bool sync)
 {
@@ -358,16 +375,17 @@ BENCHMARK(BM_FirstDayClickDecade)->Iterations(5)->UseManualTime()->Unit(benchmar
 // one take turns in an order that changes every round, so that a burst of load or the writeback of the
 // last write falls on each alike; the round's plain write is the median of its three, as the first write
 // after a process has freed its memory can take ten times the others. Every round's ratio is in the
-// label. firstOfDay removes the day's backups before each run, as the day's first exit finds them; typed
-// clicks a day first, so the journal is open. Goal: at most 1.5 times the plain write.
+// label. Beside them, the end of a bare window's process: the part of the diary's end that is the
+// system's, not the diary's. firstOfDay removes the day's backups before each run, as the day's first exit
+// finds them; typed clicks a day first, so the journal is open. Goal: at most 1.5 times the plain write.
 void exitWrite(benchmark::State &state, bool firstOfDay, const char *how)
 {
     std::ifstream in(stores().large / "personal.txt", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<double> ms, plainMs, syncedMs, ratios;
-    constexpr int kSteps = 5; // the diary, three plain writes, a synced write
+    std::vector<double> ms, plainMs, syncedMs, bareMs, ratios;
+    constexpr int kSteps = 6; // the diary, three plain writes, a synced write, a bare window
     for (auto _ : state) {
-        std::optional<double> run;
+        std::optional<double> run, bare;
         std::vector<double> plain;
         double synced = 0;
         if (firstOfDay) fs::remove_all(stores().large / ".dovetide-backup");
@@ -377,27 +395,25 @@ void exitWrite(benchmark::State &state, bool firstOfDay, const char *how)
                 run = runFromEscapeToEnd(diary(), stores().large, how);
             else if (turn == 1)
                 synced = plainWrite(stores().root, bytes, true);
+            else if (turn == 2)
+                bare = runFromFirstPaintToEnd(DT_BARE_WINDOW, stores().empty);
             else
                 plain.push_back(plainWrite(stores().root, bytes, false));
         }
-        if (!run) {
-            state.SkipWithError("the diary reported no Escape");
+        if (!run || !bare) {
+            state.SkipWithError("the diary reported no Escape, or the bare window no first paint");
             return;
         }
         state.SetIterationTime(*run / 1000);
         ms.push_back(*run);
+        bareMs.push_back(*bare);
         plainMs.push_back(median(plain));
         syncedMs.push_back(synced);
         ratios.push_back(*run / plainMs.back());
     }
-    std::string label = "ratios";
-    for (const double ratio : ratios) {
-        char text[16];
-        std::snprintf(text, sizeof text, " %.2f", ratio);
-        label += text;
-    }
-    state.SetLabel(label);
+    state.SetLabel(ratiosLabel(ratios));
     state.counters["exit_ms"] = median(ms);
+    state.counters["bare_window_end_ms"] = median(bareMs);
     state.counters["plain_write_ms"] = median(plainMs);
     state.counters["synced_write_ms"] = median(syncedMs);
     state.counters["time_ratio"] = median(ms) / median(plainMs);
