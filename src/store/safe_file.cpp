@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <utility>
+
 #ifndef Q_OS_WIN
 #include <cerrno>
 #include <csignal>
@@ -135,6 +137,11 @@ std::optional<FileIdentity> SafeFile::prepare()
     // commit() does not see a failed flush of the last buffered bytes and would keep a short file.
     if (!file_.flush() || !file_.commit()) streamWriteError();
     return std::nullopt;
+}
+
+bool SafeFile::syncData() noexcept
+{
+    return true;
 }
 
 void SafeFile::replace() {}
@@ -428,22 +435,26 @@ std::optional<FileIdentity> SafeFile::prepare()
         dropOldCopy(copy_);
         return std::nullopt;
     }
-    // Synced before the rename, so that after a power cut the name holds the old text or the whole new one.
+    // Neither a sync nor the rename changes the size or the time it has now.
     struct stat st {};
-    if (::fsync(fd_) != 0 || ::fstat(fd_, &st) != 0) streamWriteError();
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) {
-        ::unlink(temporary_.constData());
-        streamWriteError();
-    }
+    if (::fstat(fd_, &st) != 0) streamWriteError();
     return FileIdentity{true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                         quint64(st.st_ino)};
 }
 
+bool SafeFile::syncData() noexcept
+{
+    if (fd_ < 0) return synced_;
+    const int fd = std::exchange(fd_, -1);
+    synced_ = ::fsync(fd) == 0;
+    synced_ = ::close(fd) == 0 && synced_;
+    return synced_;
+}
+
 void SafeFile::replace()
 {
-    if (::rename(temporary_.constData(), target_.constData()) != 0) {
+    // Synced before the rename, so that after a power cut the name holds the old text or the whole new one.
+    if (!syncData() || ::rename(temporary_.constData(), target_.constData()) != 0) {
         ::unlink(temporary_.constData());
         streamWriteError();
     }

@@ -54,9 +54,12 @@ public:
     void write(const char *data, qsizetype size);
     // prepare() then replace().
     void commit();
-    // Puts the new text on disk. A file replaced by a rename then waits for replace(), and this gives
-    // the identity it will have from then on; a file rewritten in place is done, and this gives none.
+    // Ends the new text. A file replaced by a rename then waits for replace(), and this gives the identity
+    // it will have from then on; a file rewritten in place is done and on disk, and this gives none.
     std::optional<FileIdentity> prepare();
+    // Puts a prepared new text on disk; false when that failed. Files may be synced side by side, each
+    // on a thread of its own. replace() does it for one not synced yet.
+    bool syncData() noexcept;
     // Renames the new text over the old file (after prepare() gave an identity); the rename is on disk
     // once its folder is synced (syncStoreFolder), which commit() does.
     void replace();
@@ -83,5 +86,6 @@ private:
     qint64 writtenBack_ = 0; // what the disk was asked to start writing
     bool truncated_ = false;
     bool committed_ = false;
+    bool synced_ = false;
 #endif
 };

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 QStringList StoreKeeper::takeNotices()
@@ -175,6 +177,22 @@ void StoreKeeper::announceStaged()
 {
     for (const Staged &s : staged_)
         journal_.announce({s.file, s.next, s.length});
+    journal_.flush();
+    // The new texts and the journal are all put on disk at once, so a busy disk is waited for once, not
+    // once for each. A failed sync shows when the file is put in place.
+    std::vector<std::thread> syncs;
+    for (Staged &s : staged_) {
+        try {
+            if (&s != &staged_.back()) {
+                syncs.emplace_back([&s] { s.safe->syncData(); });
+                continue;
+            }
+        } catch (const std::system_error &) { // no thread to be had: this one waits its turn
+        }
+        s.safe->syncData();
+    }
+    for (std::thread &sync : syncs)
+        sync.join();
     journal_.sync();
 }
 
