@@ -192,6 +192,7 @@ QAccessibleInterface *memoAccessibleFor(const QString &className, QObject *objec
 }
 
 const char *const kSelectionShown = "memoAccessibleSelection";
+const char *const kCaretTold = "memoAccessibleCaret";
 
 } // namespace
 
@@ -231,8 +232,13 @@ void announceMemoChange(MemoEdit *memo, qsizetype position, const QString &remov
 void announceMemoCaret(MemoEdit *memo)
 {
     if (!QAccessible::isActive()) return;
-    QAccessibleTextCursorEvent caret(memo, int(memo->caretPosition()));
-    QAccessible::updateAccessibility(&caret);
+    // Only a caret that moved is told, as a text field tells it: a reader speaks the character there again.
+    const QVariant told = memo->property(kCaretTold);
+    if (!told.isValid() || told.toLongLong() != memo->caretPosition()) {
+        QAccessibleTextCursorEvent caret(memo, int(memo->caretPosition()));
+        QAccessible::updateAccessibility(&caret);
+        memo->setProperty(kCaretTold, qlonglong(memo->caretPosition()));
+    }
     // A selection is told when there is one and once more when it is gone.
     const bool shown = memo->property(kSelectionShown).toBool();
     if (memo->hasSelection() || shown) {
