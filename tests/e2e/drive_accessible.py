@@ -19,7 +19,7 @@ heard = []  # (event type, role, name) as they came
 
 def listen(event):
     try:
-        heard.append((event.type, event.source.getRoleName(), event.source.name, event.detail1))
+        heard.append((event.type, event.source.getRoleName(), event.source.name, event.detail1, str(event.any_data)))
     except Exception:  # the source may be gone already
         pass
 
@@ -141,6 +141,21 @@ def day_scenario(window, typed):
         sys.exit(f"FAIL: the word at the typed text reads {word!r}")
     print(f"typed {typed!r} into the Personal memo, heard it and its caret")
 
+    # A key typed at the end is heard with its text and the caret behind it, and so is taking it back.
+    memo.queryComponent().grabFocus()
+    end = len(text_of(memo))
+    memo.queryText().setCaretOffset(end)
+    pump(0.5)
+    for keysym, change, caret in ((0x78, "insert", end + 1), (0xFF08, "delete", end)):
+        heard.clear()
+        pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+        until(f"no {change} of 'x' heard at {end}: heard {heard[-5:]}",
+              lambda: any(e[0].startswith("object:text-changed:" + change) and e[2] == "Personal" and e[3] == end
+                          and e[4] == "x" for e in heard))
+        until(f"no caret move to {caret} heard: heard {heard[-5:]}",
+              lambda: any(e[0] == "object:text-caret-moved" and e[2] == "Personal" and e[3] == caret for e in heard))
+    print("a key typed and taken back was heard with its text and caret")
+
     press(find(window, "push button", "Close"))
     press(find(window, "push button", "Easter"))
     caption = until("the window's name did not become the Easter text",
@@ -171,7 +186,8 @@ def fold_scenario(window, pause):
 def main():
     scenario, argument = sys.argv[1], sys.argv[2]
     pyatspi.Registry.registerEventListener(listen, "object:state-changed:focused", "object:state-changed:showing",
-                                           "object:text-changed:insert", "object:text-caret-moved")
+                                           "object:text-changed:insert", "object:text-changed:delete",
+                                           "object:text-caret-moved")
     print("listening", flush=True)
     app = application()
     # The test's X server has no window manager: the runner hands the window the focus.
