@@ -220,6 +220,7 @@ private:
     bool byWords_ = false;
     // A press soon after a double-click, near it, selects the paragraph.
     QBasicTimer tripleClick_;
+    QBasicTimer primarySoon_;
     QPoint doubleClickAt_;
     qsizetype wordAnchorStart_ = 0;
     qsizetype wordAnchorEnd_ = 0;

@@ -135,8 +135,9 @@ void MemoEdit::caretMoved(bool scroll)
     if (scroll) ensureCaretVisible();
     restartBlink();
     viewport()->update();
-    if (hasSelection() && QGuiApplication::clipboard()->supportsSelection())
-        QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
+    // The selection a middle click pastes follows once the selecting pauses: a selection of a large
+    // memo grown key by key is copied once, not at every key.
+    if (hasSelection() && QGuiApplication::clipboard()->supportsSelection()) primarySoon_.start(100, this);
     announceMemoCaret(this);
     // The input method follows the caret it composes at.
     if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
@@ -157,6 +158,9 @@ void MemoEdit::timerEvent(QTimerEvent *event)
     if (event->timerId() == blink_.timerId()) {
         caretOn_ = !caretOn_;
         viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
+    } else if (event->timerId() == primarySoon_.timerId()) {
+        primarySoon_.stop();
+        if (hasSelection()) QGuiApplication::clipboard()->setText(selectedText(), QClipboard::Selection);
     } else if (event->timerId() == indexWhenIdle_.timerId()) {
         indexWhenIdle_.stop();
         index_.prepare();
