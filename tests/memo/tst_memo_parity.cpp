@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -98,8 +99,9 @@ QPoint pointAt(QPlainTextEdit &old, int position)
     return {caret.left() + 2, caret.center().y()};
 }
 
-// Plays one step: "'text" types text, "@click N", "@shift N", "@double N", "@triple N" work the mouse at
-// the point found for character N before the row began, anything else is a key sequence pressed once.
+// Plays one step: "'text" types text; "@click N", "@shift N", "@double N", "@triple N", "@press N",
+// "@move N", "@release N" work the mouse at the point found for character N before the row began;
+// anything else is a key sequence pressed once.
 void play(QWidget *target, QWidget *viewport, const QString &step, const QHash<QString, QPoint> &points)
 {
     if (step.startsWith(u'\'')) return QTest::keyClicks(target, step.mid(1));
@@ -111,6 +113,9 @@ void play(QWidget *target, QWidget *viewport, const QString &step, const QHash<Q
         if (parts.at(0) == QLatin1String("double") || parts.at(0) == QLatin1String("triple"))
             QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
         if (parts.at(0) == QLatin1String("triple")) QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        if (parts.at(0) == QLatin1String("press")) QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+        if (parts.at(0) == QLatin1String("move")) QTest::mouseMove(viewport, at);
+        if (parts.at(0) == QLatin1String("release")) QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
         return;
     }
     const QKeyCombination key = QKeySequence::fromString(step)[0];
@@ -144,6 +149,8 @@ private slots:
     void sameAsTheOldField();
     void readerHearsTheSamePieces_data();
     void readerHearsTheSamePieces();
+    void sameEditMenu_data();
+    void sameEditMenu();
 };
 
 void MemoParityTest::sameAsTheOldField_data()
@@ -271,6 +278,8 @@ void MemoParityTest::sameAsTheOldField_data()
     QTest::newRow("double click line end") << mixed << 0 << 0 << QStringList{"@double 18", "@double 24"};
     QTest::newRow("shift click back") << ragged << 30 << 30 << QStringList{"@shift 3", "Shift+Right", "@click 20"};
     QTest::newRow("triple click last line") << ragged << 0 << 0 << QStringList{"@triple 25"};
+    QTest::newRow("drag") << ragged << 0 << 0 << QStringList{"@press 3", "@move 10", "@move 20", "@release 20"};
+    QTest::newRow("drag back") << ragged << 0 << 0 << QStringList{"@press 20", "@move 8", "@release 8", "'x"};
     QTest::newRow("triple click wrapped") << wrapped << 0 << 0 << QStringList{"@triple 40"};
 }
 
@@ -355,6 +364,58 @@ void MemoParityTest::readerHearsTheSamePieces()
                               .arg(heard);
         }
     if (!differ.isEmpty()) QFAIL(qPrintable(differ.join(u'\n')));
+}
+
+void MemoParityTest::sameEditMenu_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("empty") << QString() << 0 << 0 << QString() << QStringList{};
+    QTest::newRow("selection") << QStringLiteral("one two") << 0 << 3 << QStringLiteral("x") << QStringList{};
+    QTest::newRow("typed") << QStringLiteral("one") << 3 << 3 << QString() << QStringList{"'ab"};
+    QTest::newRow("undone") << QStringLiteral("one") << 3 << 3 << QString() << QStringList{"'ab", "Ctrl+Z"};
+}
+
+// The right-click menu offers the same commands, in the same order, with the same shortcuts, each
+// enabled when the field's was.
+void MemoParityTest::sameEditMenu()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, caret);
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, steps);
+    Pair pair;
+    pair.old.setPlainText(text);
+    QTextCursor start(pair.old.document());
+    start.setPosition(anchor);
+    start.setPosition(caret, QTextCursor::KeepAnchor);
+    pair.old.setTextCursor(start);
+    pair.memo.setMemoText(text);
+    pair.memo.setSelection(anchor, caret);
+    for (const QString &step : steps) {
+        play(&pair.old, pair.old.viewport(), step, {});
+        play(&pair.memo, pair.memo.viewport(), step, {});
+    }
+    if (clipboard.isEmpty())
+        QApplication::clipboard()->clear();
+    else
+        QApplication::clipboard()->setText(clipboard);
+    const auto entries = [](QMenu *menu) {
+        QStringList list;
+        for (const QAction *action : menu->actions())
+            list << (action->isSeparator()
+                         ? QStringLiteral("--")
+                         : action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (off)")));
+        delete menu;
+        return list;
+    };
+    const QStringList field = entries(pair.old.createStandardContextMenu());
+    QVERIFY(field.contains(QStringLiteral("&Paste\tCtrl+V")) || field.contains(QStringLiteral("&Paste\tCtrl+V (off)")));
+    QCOMPARE(entries(pair.memo.createStandardContextMenu()), field);
 }
 
 QTEST_MAIN(MemoParityTest)
