@@ -267,7 +267,8 @@ std::string ratiosLabel(const std::vector<double> &ratios)
 }
 
 // Runs two programs in turn, swapping who goes first each time, and reports the medians and their ratios,
-// with each pair's time ratio in the label and the worst of them beside the median's.
+// with each pair's time ratio in the label, the worst of them and the fastest runs' ratio beside the
+// median's.
 void sideBySide(benchmark::State &state, const char *name, const char *program, const fs::path &dir,
                 const char *baseName, const char *baseProgram, const fs::path &baseDir, const char *dayClick = nullptr)
 {
@@ -297,6 +298,9 @@ void sideBySide(benchmark::State &state, const char *name, const char *program, 
     state.counters[std::string(baseName) + "_ms"] = median(baseMs);
     state.counters["time_ratio"] = median(ms) / median(baseMs);
     state.counters["worst_run_ratio"] = *std::max_element(ratios.begin(), ratios.end());
+    // The fastest run of each is the one that other load on the machine held up least.
+    state.counters["fastest_ratio"] =
+        *std::min_element(ms.begin(), ms.end()) / *std::min_element(baseMs.begin(), baseMs.end());
     state.counters[std::string(name) + "_MiB"] = median(mib);
     state.counters[std::string(baseName) + "_MiB"] = median(baseMib);
     state.counters["memory_ratio"] = median(mib) / median(baseMib);
