@@ -173,6 +173,13 @@ void MemoParityTest::sameAsTheOldField_data()
     QTest::newRow("type over selection") << QStringLiteral("one two") << 1 << 5 << QStringList{"'X"};
     QTest::newRow("enter over selection") << QStringLiteral("one two") << 5 << 1 << QStringList{"Return"};
 
+    QTest::newRow("other keys") << QStringLiteral("one two\nthree") << 4 << 4
+                                << QStringList{"Insert",   "'x",      "Ctrl+Return", "Shift+Backspace",
+                                               "Ctrl+K",   "Escape",  "Tab",         "Ctrl+Shift+Backspace",
+                                               "Alt+Left", "Ctrl+Up", "Ctrl+Down"};
+    QTest::newRow("keypad") << QStringLiteral("one two\nthree") << 4 << 4
+                            << QStringList{"Enter", "Num+Home", "Num+End", "Num+Left"};
+
     // Deleting.
     QTest::newRow("backspace") << QStringLiteral("abc\ndef") << 4 << 4
                                << QStringList{"Backspace", "Backspace", "Home", "Backspace"};
