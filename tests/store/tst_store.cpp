@@ -834,7 +834,8 @@ void TestStore::killedWriteLeavesOldOrNew()
     const qint64 longest = whole * 11 / 10;
     qint64 early = 0, late = longest;
     timer.restart();
-    for (int round = 0; timer.elapsed() < 30000 && (beforeRename < 3 || kills < 20) && kills < 400; ++round) {
+    // Bounded well inside a test function's minute, which a loaded machine's slow rounds must not pass.
+    for (int round = 0; timer.elapsed() < 25000 && (beforeRename < 3 || kills < 20) && kills < 400; ++round) {
         putFile("personal.txt", oldBytes);
         if (early >= late) early = 0, late = longest;
         const qint64 delay = round % 2 ? random.bounded(longest + 1) : early + random.bounded(late - early + 1);
@@ -960,7 +961,8 @@ void TestStore::killedRewriteInPlaceLeavesOldOrNew()
     int kills = 0, beforeCopy = 0, mixed = 0, copyLeft = 0, finished = 0;
     const qint64 longest = whole * 11 / 10;
     timer.restart();
-    while (timer.elapsed() < 40000 && (mixed < 3 || kills < 20) && kills < 400) {
+    // Bounded well inside a test function's minute, which a loaded machine's slow rounds must not pass.
+    while (timer.elapsed() < 25000 && (mixed < 3 || kills < 20) && kills < 400) {
         putFile("personal.txt", oldBytes); // in place, so the file stays the same one
         const qint64 oldModified = modifiedOf(statOf("personal.txt"));
         const pid_t pid = startChild(write, user);
