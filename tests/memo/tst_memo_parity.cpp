@@ -84,6 +84,18 @@ struct Pair {
         window.activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
+    // Both hold text, with the selection from anchor to caret.
+    void start(const QString &text, int anchor, int caret)
+    {
+        old.setPlainText(text);
+        QTextCursor selection(old.document());
+        selection.setPosition(anchor);
+        selection.setPosition(caret, QTextCursor::KeepAnchor);
+        old.setTextCursor(selection);
+        memo.setMemoText(text);
+        memo.setSelection(anchor, caret);
+    }
+
     QWidget window;
     OldMemo old;
     MemoEdit memo{QStringLiteral("persmemo"), nullptr};
@@ -298,13 +310,7 @@ void MemoParityTest::sameAsTheOldField()
     QFETCH(QStringList, steps);
 
     Pair pair;
-    pair.old.setPlainText(text);
-    QTextCursor start(pair.old.document());
-    start.setPosition(anchor);
-    start.setPosition(caret, QTextCursor::KeepAnchor);
-    pair.old.setTextCursor(start);
-    pair.memo.setMemoText(text);
-    pair.memo.setSelection(anchor, caret);
+    pair.start(text, anchor, caret);
     QCOMPARE(stateOf(pair.memo), stateOf(pair.old));
     QHash<QString, QPoint> points;
     for (const QString &step : steps)
@@ -343,8 +349,7 @@ void MemoParityTest::readerHearsTheSamePieces()
 {
     QFETCH(QString, text);
     Pair pair;
-    pair.old.setPlainText(text);
-    pair.memo.setMemoText(text);
+    pair.start(text, 0, 0);
     QAccessibleTextInterface *old = QAccessible::queryAccessibleInterface(&pair.old)->textInterface();
     QAccessibleTextInterface *memo = QAccessible::queryAccessibleInterface(&pair.memo)->textInterface();
     QVERIFY(old && memo);
@@ -396,13 +401,7 @@ void MemoParityTest::sameEditMenu()
     QFETCH(QString, clipboard);
     QFETCH(QStringList, steps);
     Pair pair;
-    pair.old.setPlainText(text);
-    QTextCursor start(pair.old.document());
-    start.setPosition(anchor);
-    start.setPosition(caret, QTextCursor::KeepAnchor);
-    pair.old.setTextCursor(start);
-    pair.memo.setMemoText(text);
-    pair.memo.setSelection(anchor, caret);
+    pair.start(text, anchor, caret);
     for (const QString &step : steps) {
         play(&pair.old, pair.old.viewport(), step, {});
         play(&pair.memo, pair.memo.viewport(), step, {});
