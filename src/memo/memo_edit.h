@@ -202,6 +202,9 @@ private:
     qsizetype caret_ = 0;
     // Where Up and Down aim for, kept while they step through lines of other lengths.
     qreal wantedX_ = -1;
+    // The caret's height in the view for a run of page moves, and where the last one left it.
+    qreal pageY_ = 0;
+    qsizetype pageCaret_ = -1;
     qsizetype top_ = 0;
     qsizetype maxTop_ = 0;
     // What waits for the memo to be shown: laying out at its size, scrolling to the caret.

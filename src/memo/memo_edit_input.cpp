@@ -120,8 +120,29 @@ void MemoEdit::moveCaret(Move move, bool select)
         to = text_.size();
     else
         to = target(move);
-    if (move == Move::NextPage || move == Move::PreviousPage)
+    if (move == Move::NextPage || move == Move::PreviousPage) {
+        // The caret keeps the height in the view it had at the first of a run of page moves, as the text
+        // field's did: down on the first line whose top is at or below it, up on the last at or above it.
+        if (caret_ != pageCaret_) {
+            const QRect shown = caretRect();
+            pageY_ = shown.isNull() ? topMargin() : shown.top();
+        }
+        const qsizetype topBefore = top_;
         scrollLines(move == Move::NextPage ? linesOnPage() : -linesOnPage());
+        if (top_ != topBefore) {
+            Line line = lineOf(top_);
+            qreal y = topMargin();
+            if (move == Move::NextPage) {
+                for (qreal height = lineHeight(line); y < pageY_ && nextLine(line); height = lineHeight(line))
+                    y += height;
+            } else {
+                for (Line below = line; y + lineHeight(line) <= pageY_ && nextLine(below); line = below)
+                    y += lineHeight(line);
+            }
+            to = positionInLine(line, wantedX_);
+        }
+        pageCaret_ = to;
+    }
     const qreal wanted = wantedX_;
     caret_ = to;
     if (!select) anchor_ = caret_;

@@ -232,6 +232,9 @@ void MemoParityTest::sameAsTheOldField_data()
     QTest::newRow("up at first line") << ragged << 4 << 4 << QStringList{"Up", "Down"};
     QTest::newRow("page down up") << lines(40) << 163 << 163
                                   << QStringList{"PgDown", "PgDown", "PgUp", "Shift+PgDown", "PgUp", "Shift+PgUp"};
+    QTest::newRow("page down from the top") << lines(60) << 0 << 0 << QStringList{"PgDown", "PgDown", "PgUp", "PgUp"};
+    QTest::newRow("page down from the top wrapped")
+        << words(400) << 0 << 0 << QStringList{"PgDown", "PgDown", "PgUp", "PgUp"};
     QTest::newRow("shift selection grows and shrinks")
         << ragged << 5 << 5 << QStringList{"Shift+Right", "Shift+Right", "Shift+Down", "Shift+Up",
                                            "Shift+Left",  "Shift+Left",  "Shift+Left", "Shift+Up"};
