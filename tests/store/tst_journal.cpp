@@ -426,6 +426,25 @@ void TestJournal::firstWriteOfTheDayKeepsThePreviousVersion()
     QVERIFY(!QFile::exists(".dovetide-backup/2026-12-22/business.txt"));
 }
 
+namespace {
+
+// A keeper of this folder's store on 21 December 2026 at 09.30 and seconds, with the files given read at
+// the start.
+struct Keeping {
+    explicit Keeping(std::initializer_list<StoreFile> read, int seconds = 0)
+        : keeper(ledger, journal, [seconds] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30, seconds)); })
+    {
+        for (StoreFile file : read)
+            ledger.markRead(file);
+    }
+
+    StoreLedger ledger;
+    Journal journal;
+    StoreKeeper keeper;
+};
+
+} // namespace
+
 #ifdef Q_OS_UNIX
 namespace {
 
@@ -446,10 +465,8 @@ void TestJournal::renamedFileIsKeptByALink()
 #ifdef Q_OS_UNIX
     putFile("personal.txt", "yesterday");
     const ino_t old = statOf("personal.txt").st_ino;
-    StoreLedger ledger;
-    ledger.markRead(StoreFile::Personal);
-    Journal journal;
-    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
+    Keeping keeping({StoreFile::Personal});
+    auto &[ledger, journal, keeper] = keeping;
     for (const char16_t *text : {u"first", u"second"})
         QVERIFY(keeper.write(StoreFile::Personal, "personal.txt", 5,
                              [text](SafeFile &file) { writeMemoText(file, text); }));
@@ -476,10 +493,8 @@ void TestJournal::backupLinkLeftByAKillStillLetsTheFileBeRenamed()
     QVERIFY(QFile::link(QDir::current().filePath("personal.txt"), "ignored")); // a symbolic link counts not
     QCOMPARE(::link("personal.txt", ".dovetide-backup/2026-12-20/personal.txt"), 0);
     const ino_t old = statOf("personal.txt").st_ino;
-    StoreLedger ledger;
-    ledger.markRead(StoreFile::Personal);
-    Journal journal;
-    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
+    Keeping keeping({StoreFile::Personal});
+    auto &[ledger, journal, keeper] = keeping;
     QVERIFY(
         keeper.write(StoreFile::Personal, "personal.txt", 5, [](SafeFile &file) { writeMemoText(file, u"today"); }));
     QCOMPARE(fileBytes("personal.txt"), QByteArray("today"));
@@ -516,10 +531,8 @@ void TestJournal::backupIsACopyWhereNoLinkCanServe()
         QVERIFY(QFile::link(elsewhere->filePath("personal.txt"), "personal.txt"));
     }
     const ino_t old = statOf(QFileInfo("personal.txt").canonicalFilePath()).st_ino;
-    StoreLedger ledger;
-    ledger.markRead(StoreFile::Personal);
-    Journal journal;
-    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
+    Keeping keeping({StoreFile::Personal});
+    auto &[ledger, journal, keeper] = keeping;
     QVERIFY(
         keeper.write(StoreFile::Personal, "personal.txt", 5, [](SafeFile &file) { writeMemoText(file, u"today"); }));
     const QString backup = ".dovetide-backup/2026-12-21/personal.txt";
@@ -557,10 +570,8 @@ void TestJournal::backupThatCannotBeMadeDoesNotStopTheWrite()
 {
     putFile("times.txt", "06.00\r\n");
     putFile(".dovetide-backup", "a file where the folder should be");
-    StoreLedger ledger;
-    ledger.markRead(StoreFile::Times);
-    Journal journal;
-    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
+    Keeping keeping({StoreFile::Times});
+    auto &[ledger, journal, keeper] = keeping;
     const auto writeTimes = [&] {
         return keeper.write(StoreFile::Times, "times.txt", 1, [](SafeFile &file) { writeListItems(file, {"07.00"}); });
     };
@@ -594,10 +605,8 @@ void TestJournal::backupThatCannotBeMadeDoesNotStopTheWrite()
 void TestJournal::outsideVersionIsKeptBeside()
 {
     putFile("business.txt", "read at start");
-    StoreLedger ledger;
-    ledger.markRead(StoreFile::Business);
-    Journal journal;
-    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30, 5)); });
+    Keeping keeping({StoreFile::Business}, 5);
+    auto &[ledger, journal, keeper] = keeping;
     const auto writeOurs = [](SafeFile &file) { writeMemoText(file, u"the diary's"); };
     putFile("business.txt", "a sync tool's"); // another size: seen whatever the clock's grain
     QVERIFY(keeper.write(StoreFile::Business, "business.txt", 11, writeOurs));
@@ -623,9 +632,8 @@ void TestJournal::outsideVersionIsKeptBeside()
 
 void TestJournal::printedAndUnchangedTakesTheOutsideVersion()
 {
-    StoreLedger ledger;
-    Journal journal;
-    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
+    Keeping keeping({});
+    auto &[ledger, journal, keeper] = keeping;
     const auto writeOurs = [](SafeFile &file) { writeMemoText(file, u"printed"); };
     QVERIFY(keeper.write(StoreFile::Personal, "personal.txt", 7, writeOurs)); // Print
     putFile("personal.txt", "changed in the editor");
@@ -640,10 +648,8 @@ void TestJournal::printedAndUnchangedTakesTheOutsideVersion()
 void TestJournal::failedWriteKeepsAChangedText()
 {
     putFile("personal.txt", "read at start");
-    StoreLedger ledger;
-    ledger.markRead(StoreFile::Personal);
-    Journal journal;
-    StoreKeeper keeper(ledger, journal, [] { return QDateTime(QDate(2026, 12, 21), QTime(9, 30)); });
+    Keeping keeping({StoreFile::Personal});
+    auto &[ledger, journal, keeper] = keeping;
     // The store file refuses the write (the first); the copy takes it.
     const auto write = [&] {
         int writes = 0;
