@@ -834,8 +834,9 @@ void TestStore::killedWriteLeavesOldOrNew()
     const qint64 longest = whole * 11 / 10;
     qint64 early = 0, late = longest;
     timer.restart();
-    // Bounded well inside a test function's minute, which a loaded machine's slow rounds must not pass.
-    for (int round = 0; timer.elapsed() < 25000 && (beforeRename < 3 || kills < 20) && kills < 400; ++round) {
+    // A loaded machine's rounds are slow and the moments sought narrow: the bound leaves room for both
+    // within this program's longer time per test function.
+    for (int round = 0; timer.elapsed() < 45000 && (beforeRename < 3 || kills < 20) && kills < 400; ++round) {
         putFile("personal.txt", oldBytes);
         if (early >= late) early = 0, late = longest;
         const qint64 delay = round % 2 ? random.bounded(longest + 1) : early + random.bounded(late - early + 1);
@@ -961,8 +962,9 @@ void TestStore::killedRewriteInPlaceLeavesOldOrNew()
     int kills = 0, beforeCopy = 0, mixed = 0, copyLeft = 0, finished = 0;
     const qint64 longest = whole * 11 / 10;
     timer.restart();
-    // Bounded well inside a test function's minute, which a loaded machine's slow rounds must not pass.
-    while (timer.elapsed() < 25000 && (mixed < 3 || kills < 20) && kills < 400) {
+    // A loaded machine's rounds are slow and the moments sought narrow: the bound leaves room for both
+    // within this program's longer time per test function.
+    while (timer.elapsed() < 45000 && (mixed < 3 || kills < 20) && kills < 400) {
         putFile("personal.txt", oldBytes); // in place, so the file stays the same one
         const qint64 oldModified = modifiedOf(statOf("personal.txt"));
         const pid_t pid = startChild(write, user);
