@@ -7,17 +7,16 @@
 
 #include <algorithm>
 
-namespace {
-
-// What a one-line field keeps of text brought in: each line break one space.
-QString enteredLine(QStringView text)
+QString enteredText(QStringView text, QChar lineBreak)
 {
-    QString line = enteredText(text);
-    line.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line;
+    QString held = enteredText(text);
+    held.replace(QLatin1String("\r\n"), QString(lineBreak));
+    held.replace(QLatin1Char('\r'), lineBreak);
+    held.replace(QLatin1Char('\n'), lineBreak);
+    return held;
 }
+
+namespace {
 
 // A line edit hands every change of its text to its validator, whichever way the change came. A change
 // the user made is told from a text set by the program by the field's modified flag, which setText()
@@ -52,7 +51,7 @@ public:
 private:
     static QString mended(QStringView text, qsizetype from, qsizetype to)
     {
-        return toCodePageText(text.left(from)) + enteredLine(text.sliced(from, to - from)) +
+        return toCodePageText(text.left(from)) + enteredText(text.sliced(from, to - from), u' ') +
                toCodePageText(text.sliced(to));
     }
 

@@ -8,6 +8,8 @@
 class QLineEdit;
 
 QString enteredText(QStringView text);
+// The same, with each CR LF, CR or LF brought in given as lineBreak.
+QString enteredText(QStringView text, QChar lineBreak);
 
 // The same for an edit field whose text reaches the store, which also never holds a line break: each
 // CR LF, CR or LF brought in becomes a space. A text the program sets is kept as it is.

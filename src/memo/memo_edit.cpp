@@ -22,17 +22,6 @@ bool isJotter(const QString &name)
 
 } // namespace
 
-QString MemoEdit::brought(QStringView text)
-{
-    // Lines brought in from elsewhere may end in CR LF or CR; the memo's own end in '\n'.
-    QString held = enteredText(text);
-    if (held.contains(u'\r')) {
-        held.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        held.replace(u'\r', u'\n');
-    }
-    return held;
-}
-
 MemoEdit::MemoEdit(const QString &name, QWidget *parent, qsizetype capacity)
     : QAbstractScrollArea(parent), background_(isJotter(name) ? plainColour(255, 255, 255) : SystemColour::Window),
       textColour_(isJotter(name) ? plainColour(0, 0, 0) : SystemColour::WindowText), capacity_(capacity)
@@ -149,7 +138,7 @@ bool MemoEdit::replaceRange(qsizetype from, qsizetype to, const QString &text)
 {
     from = snapped(from);
     to = snapped(std::max(from, to));
-    const QString held = brought(text);
+    const QString held = enteredText(text, u'\n');
     if (text_.size() - (to - from) + held.size() > capacity_) {
         emit refused();
         return false;
@@ -241,7 +230,7 @@ void MemoEdit::paste()
 void MemoEdit::insertMime(const QMimeData *source)
 {
     // Only the plain text is taken, as a plain-text memo does anyway.
-    if (source && source->hasText()) insertByUser(brought(source->text()), EditHistory::Kind::Other);
+    if (source && source->hasText()) insertByUser(enteredText(source->text(), u'\n'), EditHistory::Kind::Other);
 }
 
 void MemoEdit::selectAll()

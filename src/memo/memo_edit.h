@@ -152,8 +152,6 @@ private:
     void apply(qsizetype position, qsizetype removed, const QString &added);
     void applyStep(const EditStep &step, bool back);
     bool takes(qsizetype size) const;
-    // Text from the clipboard, a drop, an input method or a screen reader, as the memo keeps it.
-    static QString brought(QStringView text);
     void deleteBy(Move move, bool back);
     void insertMime(const QMimeData *source);
 

@@ -309,7 +309,7 @@ void MemoEdit::keyPressEvent(QKeyEvent *event)
 
 void MemoEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    QString held = brought(event->commitString());
+    QString held = enteredText(event->commitString(), u'\n');
     const qsizetype replaced = event->replacementLength();
     if (!held.isEmpty() && !takes(held.size() - (hasSelection() ? 0 : replaced))) {
         emit refused();
@@ -618,7 +618,7 @@ void MemoEdit::dropEvent(QDropEvent *event)
     viewport()->update();
     if (!event->mimeData()->hasText()) return event->ignore();
     const qsizetype at = positionAt(event->position().toPoint());
-    const QString held = brought(event->mimeData()->text());
+    const QString held = enteredText(event->mimeData()->text(), u'\n');
     const bool within = event->source() == this && event->dropAction() == Qt::MoveAction;
     if (within) {
         // Moved within the memo: out of its place and in at the drop, one step to undo.
