@@ -22,7 +22,7 @@ void TMemform::FormCreate()
     StoreLedger &ledger = ctx_.ledger;
     const auto read = [this, &ledger](StoreFile file) {
         StoreRead got = ctx_.reading->take(file);
-        ledger.markRead(file, got.version);
+        ledger.markRead(file, got.version, got.asWritten);
         return got;
     };
     const auto line = [&](int n) {

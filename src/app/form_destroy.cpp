@@ -32,13 +32,20 @@ void TMemform::FormDestroy()
         }
         allWritten &= guard(ctx_.platform, [&] { ctx_.keeper.stage(file, storeFileName(file), length, writer); });
     };
+    // A file that already holds what would be written is left as it is.
     const auto writeMemo = [&](StoreFile file, const MemoEdit *edit) {
+        if (ctx_.keeper.holdsText(file, storeFileName(file))) return;
         const QString text = edit->memoText();
         write(file, text.size(), [text](SafeFile &out) { writeMemoText(out, text); });
     };
+    const auto writeBytes = [&](StoreFile file, qint64 length, const QByteArray &bytes) {
+        const QString name = storeFileName(file);
+        if (ctx_.keeper.holdsBytes(file, name, bytes)) return;
+        write(file, length, [bytes](SafeFile &out) { out.write(bytes.constData(), bytes.size()); });
+    };
     const auto writeList = [&](StoreFile file) {
         const QStringList items = memo->topBar()->listItems(file);
-        write(file, items.size(), [items](SafeFile &out) { writeListItems(out, items); });
+        writeBytes(file, items.size(), listItemBytes(items));
     };
 
     // What was typed in the last second goes to the journal's thread now, to be on disk before the first
@@ -52,7 +59,7 @@ void TMemform::FormDestroy()
 
     const QString settings = settingsText();
     configure->setSettingsText(settings);
-    write(StoreFile::Conf, settings.size(), [settings](SafeFile &out) { writeMemoText(out, settings); });
+    writeBytes(StoreFile::Conf, settings.size(), memoTextBytes(settings));
 
     writeMemo(StoreFile::Jotter, memo->memo(StoreFile::Jotter));
 

@@ -119,6 +119,22 @@ bool StoreKeeper::mayReplace(StoreFile file, const QString &name, const QString 
     return true;
 }
 
+bool StoreKeeper::holdsKnownVersion(StoreFile file, const QString &name) const
+{
+    const std::optional<FileIdentity> known = ledger_.knownVersion(file);
+    return known && known->exists && identityOf(storePath(name)) == *known;
+}
+
+bool StoreKeeper::holdsText(StoreFile file, const QString &name) const
+{
+    return !journal_.changedSinceStored(file) && ledger_.knownAsWritten(file) && holdsKnownVersion(file, name);
+}
+
+bool StoreKeeper::holdsBytes(StoreFile file, const QString &name, QByteArrayView bytes) const
+{
+    return holdsKnownVersion(file, name) && storeFileHolds(name, bytes);
+}
+
 bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length, const WriteText &writeText)
 {
     if (!stage(file, name, length, writeText)) return false;

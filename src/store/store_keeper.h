@@ -44,6 +44,12 @@ public:
     // text that changed in this run is kept as a copy (keepCopy) and a notice says where.
     bool write(StoreFile file, const QString &name, qint64 length, const WriteText &writeText);
 
+    // True when the file called name needs no write: it is still on disk as the diary last read or wrote
+    // it, and holds the memo text the diary has for it (unchanged since, in the bytes a write would give),
+    // or the bytes given.
+    bool holdsText(StoreFile file, const QString &name) const;
+    bool holdsBytes(StoreFile file, const QString &name, QByteArrayView bytes) const;
+
     // As write(), but a file replaced by rename waits for putInPlace(), and writeText is kept till then
     // (for a copy, should the rename fail); raises the same errors.
     bool stage(StoreFile file, const QString &name, qint64 length, const WriteText &writeText);
@@ -69,6 +75,8 @@ public:
     QStringList takeNotices();
 
 private:
+    bool holdsKnownVersion(StoreFile file, const QString &name) const;
+
     struct Staged {
         StoreFile file;
         QString name;

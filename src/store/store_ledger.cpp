@@ -23,16 +23,18 @@ void StoreLedger::markRead(StoreFile file)
     markRead(file, identityOf(storePath(storeFileName(file))));
 }
 
-void StoreLedger::markRead(StoreFile file, const FileIdentity &version)
+void StoreLedger::markRead(StoreFile file, const FileIdentity &version, bool asWritten)
 {
     read_[std::size_t(file)] = true;
     versions_[std::size_t(file)] = version;
+    asWritten_[std::size_t(file)] = asWritten;
 }
 
 void StoreLedger::markWritten(StoreFile file)
 {
     written_[std::size_t(file)] = true;
     versions_[std::size_t(file)] = identityOf(storePath(storeFileName(file)));
+    asWritten_[std::size_t(file)] = true;
 }
 
 bool StoreLedger::wasRead(StoreFile file) const

@@ -54,9 +54,10 @@ QString shownName(StoreFile file, ShownAs as);
 
 class StoreLedger {
 public:
-    // Also notes the version on disk now, or the one given as it was when the file was read.
+    // Also notes the version on disk now, or the one given as it was when the file was read, and
+    // whether that held its text as the diary writes it.
     void markRead(StoreFile file);
-    void markRead(StoreFile file, const FileIdentity &version);
+    void markRead(StoreFile file, const FileIdentity &version, bool asWritten = false);
     bool wasRead(StoreFile file) const;
     // The diary wrote the file, which now holds the version on disk.
     void markWritten(StoreFile file);
@@ -66,6 +67,8 @@ public:
     bool mayWrite(StoreFile file) const;
     // The version the diary last read or wrote; none when it did neither.
     std::optional<FileIdentity> knownVersion(StoreFile file) const { return versions_[std::size_t(file)]; }
+    // True when that version holds its text in the very bytes the diary would write for it.
+    bool knownAsWritten(StoreFile file) const { return asWritten_[std::size_t(file)]; }
 
     // Settings lines 1 to 5: whether the start-up step that applies the line was carried out
     // (successfully or with the error reported for it).
@@ -76,5 +79,6 @@ private:
     std::array<bool, storeFileCount> read_{};
     std::array<bool, storeFileCount> written_{};
     std::array<std::optional<FileIdentity>, storeFileCount> versions_{};
+    std::array<bool, storeFileCount> asWritten_{};
     std::array<bool, settingsLineCount> lineReached_{};
 };

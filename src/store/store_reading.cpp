@@ -59,7 +59,7 @@ StoreRead StoreReading::read(StoreFile file)
     if (file == StoreFile::Phrase || file == StoreFile::Times)
         got.items = readListFile(name);
     else
-        got.text = readMemoFile(name);
+        got.text = readMemoFile(name, &got.asWritten);
     got.version = identityOf(storePath(name));
     return got;
 }

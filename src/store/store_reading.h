@@ -17,9 +17,10 @@
 #include <thread>
 
 struct StoreRead {
-    QString text;         // a memo's or the settings file's
-    QStringList items;    // a list's
-    FileIdentity version; // as it was on disk just after it was read
+    QString text;           // a memo's or the settings file's
+    QStringList items;      // a list's
+    FileIdentity version;   // as it was on disk just after it was read
+    bool asWritten = false; // a memo's file held its text as the diary writes it (line breaks CR LF)
 };
 
 class StoreReading {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -27,27 +28,44 @@ constexpr qsizetype kPiece = 256 * 1024;
 }
 
 // Decodes one piece, each CR LF or lone CR made '\n'. afterCr says the previous piece ended in a CR,
-// whose LF may open this one.
-QChar *decodeLines(QByteArrayView bytes, QChar *out, bool &afterCr)
+// whose LF may open this one, and stays set while no byte follows; crLfOnly goes false at a lone CR or
+// LF (at a lone CR that ends the file, the caller's afterCr is left set).
+QChar *decodeLines(QByteArrayView bytes, QChar *out, bool &afterCr, bool &crLfOnly)
 {
-    if (afterCr && bytes.startsWith('\n')) bytes = bytes.sliced(1);
-    afterCr = false;
+    if (afterCr && !bytes.isEmpty()) {
+        if (bytes.startsWith('\n'))
+            bytes = bytes.sliced(1);
+        else
+            crLfOnly = false;
+        afterCr = false;
+    }
+    const auto decode = [&](QByteArrayView run) {
+        if (crLfOnly && std::memchr(run.data(), '\n', run.size())) crLfOnly = false;
+        out = decodeCodePageInto(run, out);
+    };
     while (!bytes.isEmpty()) {
         const char *cr = static_cast<const char *>(std::memchr(bytes.data(), '\r', bytes.size()));
-        if (!cr) return decodeCodePageInto(bytes, out);
+        if (!cr) {
+            decode(bytes);
+            return out;
+        }
         const qsizetype line = cr - bytes.data();
-        out = decodeCodePageInto(bytes.first(line), out);
+        decode(bytes.first(line));
         *out++ = QLatin1Char('\n');
         bytes = bytes.sliced(line + 1);
         afterCr = bytes.isEmpty();
-        if (bytes.startsWith('\n')) bytes = bytes.sliced(1);
+        if (bytes.startsWith('\n'))
+            bytes = bytes.sliced(1);
+        else if (!afterCr)
+            crLfOnly = false;
     }
     return out;
 }
 
 // A file's whole text, line breaks made '\n'; a NUL byte is a character like any other, so a write gives
-// back every byte that was read. Past maxChars it stops with overflow.
-QString readText(const QString &name, qsizetype maxChars, const QString &overflow)
+// back every byte that was read. Past maxChars it stops with overflow. crLfOnly, when given, tells
+// whether every line break in the file was CR LF, as the diary writes them.
+QString readText(const QString &name, qsizetype maxChars, const QString &overflow, bool *crLfOnly = nullptr)
 {
     QFile file;
     openStoreFile(file, storePath(name), name);
@@ -57,6 +75,7 @@ QString readText(const QString &name, qsizetype maxChars, const QString &overflo
     qsizetype length = 0;
     qsizetype carried = 0; // the start of a character cut by the end of the last piece
     bool afterCr = false;
+    bool onlyCrLf = true;
     for (;;) {
         const qint64 got = file.read(piece.data() + carried, kPiece - carried);
         if (got < 0) cannotOpen(name);
@@ -64,7 +83,7 @@ QString readText(const QString &name, qsizetype maxChars, const QString &overflo
         const bool last = got == 0;
         const qsizetype whole = last ? bytes.size() : wholeCharacterBytes(bytes);
         if (text.size() < length + whole) text.resize(std::clamp(2 * text.size(), length + whole, maxChars + kPiece));
-        length = decodeLines(bytes.first(whole), text.data() + length, afterCr) - text.constData();
+        length = decodeLines(bytes.first(whole), text.data() + length, afterCr, onlyCrLf) - text.constData();
         if (length > maxChars) fail(overflow);
         if (last) break;
         carried = bytes.size() - whole;
@@ -72,13 +91,15 @@ QString readText(const QString &name, qsizetype maxChars, const QString &overflo
     }
     text.truncate(length);
     if (text.capacity() > 2 * length + kPiece) text.squeeze(); // the file shrank while it was read
+    if (crLfOnly) *crLfOnly = onlyCrLf && !afterCr;
     return text;
 }
 
-// Writes a store file piece by piece: '\n' in the text becomes CR LF in the file.
+// Gives a store file's bytes piece by piece to put: '\n' in the text becomes CR LF in the file.
 class StoreWriter {
 public:
-    explicit StoreWriter(SafeFile &file) : file_(file) {}
+    using Put = std::function<void(const char *, qsizetype)>;
+    explicit StoreWriter(Put put) : put_(std::move(put)) {}
 
     void add(QStringView text)
     {
@@ -101,13 +122,13 @@ public:
     // Everything added is in the file: it replaces the old text once the file is committed.
     void flush()
     {
-        file_.write(piece_.constData(), end_ - piece_.constData());
+        put_(piece_.constData(), end_ - piece_.constData());
         used_ = 0;
         end_ = piece_.data();
     }
 
 private:
-    SafeFile &file_;
+    Put put_;
     QByteArray piece_{2 * kPiece + kEncodeSlack, Qt::Uninitialized}; // two bytes a character at most
     char *end_ = piece_.data();
     qsizetype used_ = 0; // characters taken into piece_
@@ -130,9 +151,9 @@ bool storeFileExists(const QString &name)
     return QFileInfo::exists(storePath(name));
 }
 
-QString readMemoFile(const QString &name)
+QString readMemoFile(const QString &name, bool *crLfOnly)
 {
-    return readText(name, kMemoCapacity, QStringLiteral("Text exceeds memo capacity"));
+    return readText(name, kMemoCapacity, QStringLiteral("Text exceeds memo capacity"), crLfOnly);
 }
 
 QStringList readListFile(const QString &name)
@@ -153,21 +174,78 @@ QStringList readListFile(const QString &name)
     return items;
 }
 
-void writeMemoText(SafeFile &file, QStringView text)
+namespace {
+
+void putMemoText(const StoreWriter::Put &put, QStringView text)
 {
-    StoreWriter writer(file);
+    StoreWriter writer(put);
     writer.add(text);
     writer.flush();
 }
 
-void writeListItems(SafeFile &file, const QStringList &items)
+void putListItems(const StoreWriter::Put &put, const QStringList &items)
 {
-    StoreWriter writer(file);
+    StoreWriter writer(put);
     for (const QString &item : items) {
         writer.add(item);
         writer.add(u"\n");
     }
     writer.flush();
+}
+
+StoreWriter::Put into(SafeFile &file)
+{
+    return [&file](const char *data, qsizetype size) { file.write(data, size); };
+}
+
+StoreWriter::Put into(QByteArray &bytes)
+{
+    return [&bytes](const char *data, qsizetype size) { bytes.append(data, size); };
+}
+
+} // namespace
+
+void writeMemoText(SafeFile &file, QStringView text)
+{
+    putMemoText(into(file), text);
+}
+
+void writeListItems(SafeFile &file, const QStringList &items)
+{
+    putListItems(into(file), items);
+}
+
+QByteArray memoTextBytes(QStringView text)
+{
+    QByteArray bytes;
+    putMemoText(into(bytes), text);
+    return bytes;
+}
+
+QByteArray listItemBytes(const QStringList &items)
+{
+    QByteArray bytes;
+    putListItems(into(bytes), items);
+    return bytes;
+}
+
+bool storeFileHolds(const QString &name, QByteArrayView bytes)
+{
+    QFile file;
+    try {
+        openStoreFile(file, storePath(name), name);
+    } catch (const DiaryError &) {
+        return false;
+    }
+    if (file.size() != bytes.size()) return false;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qint64 got = file.read(piece.data(), kPiece);
+        if (got <= 0 || got > bytes.size() - at || QByteArrayView(piece.constData(), got) != bytes.sliced(at, got))
+            return false;
+        at += got;
+    }
+    return file.read(piece.data(), 1) == 0;
 }
 
 void writeMemoFile(const QString &name, const QString &text)

@@ -4,6 +4,7 @@
 // lone LF each end a line; every other byte, NUL included, is a character of the text. Writes are
 // atomic: the old file or the new, never half.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +21,9 @@ QString storePath(const QString &name);
 bool storeFileExists(const QString &name);
 
 // Only regular files are read or written (safe_file.h); anything else raises "<name> is not a regular file".
-// Raise "Cannot open file <name>" or "Text exceeds memo capacity".
-QString readMemoFile(const QString &name);
+// Raise "Cannot open file <name>" or "Text exceeds memo capacity". crLfOnly, when given, tells whether
+// every line break in the file was CR LF, as the diary writes them.
+QString readMemoFile(const QString &name, bool *crLfOnly = nullptr);
 // Raises "Cannot open file <name>" or "Unable to insert a line".
 QStringList readListFile(const QString &name);
 
@@ -32,3 +34,8 @@ void writeListFile(const QString &name, const QStringList &items);
 // The same into a file opened for its new text, which it holds once committed. Raise "Stream write error".
 void writeMemoText(SafeFile &file, QStringView text);
 void writeListItems(SafeFile &file, const QStringList &items);
+// The bytes those put in a file.
+QByteArray memoTextBytes(QStringView text);
+QByteArray listItemBytes(const QStringList &items);
+// True when the store file called name is a regular file that holds exactly bytes.
+bool storeFileHolds(const QString &name, QByteArrayView bytes);

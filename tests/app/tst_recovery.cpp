@@ -512,8 +512,9 @@ void TestRecovery::shutDownKeepsTheDaysFirstVersions()
     TMemform &form = fx.build();
     control<MemoEdit>(&form, "jot")->appendLine("today");
     form.FormDestroy();
-    for (const auto &[name, bytes] : store)
-        QCOMPARE(fx.read(".dovetide-backup/2010-03-05/" + name), bytes);
+    // Only the file that was written needed one: the others are still the day's first versions.
+    QCOMPARE(QDir(".dovetide-backup/2010-03-05").entryList(QDir::Files | QDir::Hidden), QStringList{"Jotter.txt"});
+    QCOMPARE(fx.read(".dovetide-backup/2010-03-05/Jotter.txt"), store.at("Jotter.txt"));
     QCOMPARE(QDir(".dovetide-backup").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList({"2010-02-27", "2010-03-05"}));
     control<MemoEdit>(&form, "jot")->appendLine("again");
@@ -565,7 +566,8 @@ void TestRecovery::readOnlyFolderKeepsTheTyping()
         expect(control<MemoEdit>(&form, "persmemo")->memoText() == typed, "not back");
         form.FormDestroy();
         const QStringList cannot = texts(platform.boxes).split(" | ").filter("Cannot create file");
-        expect(cannot.size() == (writable ? 0 : 6), "the end says: " + texts(platform.boxes));
+        // Only the memo typed into needs writing; the files as they were are left alone.
+        expect(cannot.size() == (writable ? 0 : 1), "the end says: " + texts(platform.boxes));
         // The day's backups go to the user's folder too, so the end tells only of what it could not write.
         const QString unwritten = "personal.txt could not be written, so the diary's text for it is kept as \"" +
                                   fallback + "/personal (not saved 2010-03-05 09.30.00";

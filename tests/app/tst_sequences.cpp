@@ -14,6 +14,8 @@
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
 #include "settings/typed_limit_edit.h"
+#include "store/daily_backup.h"
+#include "store/file_identity.h"
 #include "widgets/adjustor.h"
 #include "widgets/colour_combo_box.h"
 #include "widgets/grad_label.h"
@@ -67,10 +69,17 @@ void TestSequences::storeComesBackUnchanged()
     QCOMPARE(control<MemoEdit>(&form, "busmemo")->backgroundColour(), 255);
     QCOMPARE(form.findChild<TypedLimitEdit *>("Reminder")->text(), QString("Party"));
 
+    std::map<QString, FileIdentity> before;
+    for (const auto &[name, bytes] : store)
+        before[name] = identityOf(name);
     form.FormDestroy();
     QVERIFY(fx.platform.boxes.isEmpty());
-    for (const auto &[name, bytes] : store)
+    // Nothing changed, so nothing was written: every file is the very one the run found.
+    for (const auto &[name, bytes] : store) {
         QCOMPARE(fx.read(name), bytes);
+        QVERIFY2(identityOf(name) == before[name], qPrintable(name));
+    }
+    QVERIFY(!QFileInfo::exists(kBackupFolder));
 }
 
 // Bytes no editor of this diary would write: every one comes back, only the line breaks made CR LF (and
@@ -375,10 +384,14 @@ void TestSequences::loneLineBreaksAreWrittenAsCrLf()
 {
     auto store = ordinaryStore();
     store["personal.txt"] = "a\nb\rc\r\nd";
+    store["business.txt"] = "a\r\nlast\r";
+    store["Jotter.txt"] = "a\r\nb\n";
     store["phrase.txt"] = "a\r\n\r\nb";
     WindowFixture fx(store);
     fx.build().FormDestroy();
     QCOMPARE(fx.read("personal.txt"), QByteArray("a\r\nb\r\nc\r\nd"));
+    QCOMPARE(fx.read("business.txt"), QByteArray("a\r\nlast\r\n"));
+    QCOMPARE(fx.read("Jotter.txt"), QByteArray("a\r\nb\r\n"));
     QCOMPARE(fx.read("phrase.txt"), QByteArray("a\r\n\r\nb\r\n"));
 }
 

@@ -204,7 +204,9 @@ check_day_appended() {
     local d=${BASH_REMATCH[1]} m=${BASH_REMATCH[2]} y=${BASH_REMATCH[3]}
     [ "$m/$y" = "$(date +%-m/%Y)" ] || fail "the stamp $stamp is not in this month"
     [ "$day" = "$(LC_ALL=C date -d "$y-$m-$d" +%A)" ] || fail "'$day' is not the day name of $stamp"
+    [ "$work/store/personal.txt" -nt "$work/marker" ] || fail "personal.txt was not written"
     for name in Jotter.txt phrase.txt times.txt business.txt conf.txt; do
+        [ "$work/store/$name" -nt "$work/marker" ] && fail "$name was written"
         cmp -s "$work/store/$name" "$work/expected/$name" || fail "$name changed"
     done
 }
@@ -236,18 +238,19 @@ case $scenario in
 escape)
     xdotool key Escape
     wait_for_end
-    check_written
+    check_untouched
+    [ -e .dovetide.lock ] && fail "the lock outlived the run"
     ;;
 sigterm)
+    click_a_day
     kill -TERM "$app_pid"
     wait_for_end
-    check_written
+    check_day_appended
     ;;
 dayclick)
     click_a_day
     xdotool key Escape
     wait_for_end
-    [ "$work/store/personal.txt" -nt "$work/marker" ] || fail "personal.txt was not written"
     check_day_appended
     ;;
 accessible)
@@ -288,7 +291,7 @@ second)
     app_pid=$first_pid
     xdotool windowfocus --sync "$first_window" key Escape
     wait_for_end
-    check_written
+    check_untouched
     [ -e .dovetide.lock ] && fail "the lock outlived the run"
     ;;
 crashed)
@@ -299,7 +302,7 @@ crashed)
     check_main_window
     xdotool key Escape
     wait_for_end
-    check_written
+    check_untouched
     [ -e .dovetide.lock ] && fail "the lock outlived the run"
     ;;
 readonly)
@@ -322,7 +325,7 @@ wayland)
     check_folded_and_back
     kill -TERM "$app_pid"
     wait_for_end
-    check_written
+    check_untouched
     ;;
 *)
     echo "unknown scenario $scenario"

@@ -45,7 +45,8 @@ done
 
 # A reminder due today: the C locale's region writes today's short date as d/MM/yyyy.
 mkdir "$work/store" && cd "$work/store" || exit 1
-printf 'persmemo' >personal.txt
+# A lone line break, which the shut-down writes as CR LF: the run ends through it.
+printf 'persmemo\nkept' >personal.txt
 printf 'busmemo' >business.txt
 : >Jotter.txt
 : >phrase.txt
@@ -70,5 +71,6 @@ wait "$app_pid"
 status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-[ "$(find . -maxdepth 1 -name '*.txt' -newer "$work/out" | wc -l)" -eq 6 ] || fail "the store was not written"
+[ "$(find . -maxdepth 1 -name '*.txt' -newer "$work/out")" = ./personal.txt ] || fail "the run wrote other files than personal.txt"
+[ "$(od -An -c personal.txt | tr -s ' ')" = " p e r s m e m o \r \n k e p t" ] || fail "personal.txt was not written"
 echo "PASS: $deb installs and runs, with its sound module from $module"

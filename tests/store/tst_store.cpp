@@ -420,8 +420,11 @@ void TestStore::randomFilesRoundTrip()
         putFile("Jotter.txt", bytes);
         const QString expected = oracle.memoText(bytes);
 
-        const QString memo = readMemoFile("Jotter.txt");
+        bool asWritten = false;
+        const QString memo = readMemoFile("Jotter.txt", &asWritten);
         QVERIFY2(memo == expected, where);
+        // Told as written exactly when a write would give the same bytes back.
+        QVERIFY2(asWritten == (oracle.fileOf(expected) == bytes), where);
         writeMemoFile("Jotter.txt", memo);
         QVERIFY2(fileBytes("Jotter.txt") == oracle.fileOf(expected), where);
 
@@ -455,9 +458,11 @@ void TestStore::largeFilesAcrossPieces()
     if (oracle.toChar[0x80] != QChar(0x20AC)) QSKIP("Qt has no ICU codecs here");
     putFile("Jotter.txt", bytes);
     const QString expected = oracle.memoText(bytes);
-    const QString memo = readMemoFile("Jotter.txt");
+    bool asWritten = false;
+    const QString memo = readMemoFile("Jotter.txt", &asWritten);
     QCOMPARE(memo.size(), expected.size());
     QVERIFY(memo == expected);
+    QCOMPARE(asWritten, oracle.fileOf(expected) == bytes);
     writeMemoFile("Jotter.txt", memo);
     QVERIFY(fileBytes("Jotter.txt") == oracle.fileOf(expected));
     const QStringList items = oracle.listItems(expected);
