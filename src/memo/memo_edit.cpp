@@ -1,6 +1,7 @@
 #include "memo/memo_edit.h"
 
 #include "base/diary_error.h"
+#include "base/large_text.h"
 #include "memo/code_page_input.h"
 #include "memo/memo_accessible.h"
 #include "widgets/fonts.h"
@@ -160,6 +161,7 @@ void MemoEdit::replaceByProgram(qsizetype from, qsizetype to, const QString &tex
 void MemoEdit::apply(qsizetype position, qsizetype removed, const QString &added)
 {
     const QString gone = memoAccessibilityActive() ? text_.sliced(position, removed) : QString();
+    makeRoom(text_, text_.size() - removed + added.size());
     text_.replace(position, removed, added);
     index_.replace(position, removed, added);
     wrap_.changed(position, removed, added.size());

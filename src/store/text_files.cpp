@@ -1,6 +1,7 @@
 #include "store/text_files.h"
 
 #include "base/diary_error.h"
+#include "base/large_text.h"
 #include "store/code_page.h"
 #include "store/safe_file.h"
 
@@ -70,7 +71,7 @@ QString readText(const QString &name, qsizetype maxChars, const QString &overflo
     QFile file;
     openStoreFile(file, storePath(name), name);
 
-    QString text(qMin<qint64>(file.size(), maxChars + 1), Qt::Uninitialized);
+    QString text = unwrittenText(qMin<qint64>(file.size(), maxChars + 1));
     QByteArray piece(kPiece, Qt::Uninitialized);
     qsizetype length = 0;
     qsizetype carried = 0; // the start of a character cut by the end of the last piece
@@ -82,7 +83,11 @@ QString readText(const QString &name, qsizetype maxChars, const QString &overflo
         const QByteArrayView bytes(piece.constData(), carried + got);
         const bool last = got == 0;
         const qsizetype whole = last ? bytes.size() : wholeCharacterBytes(bytes);
-        if (text.size() < length + whole) text.resize(std::clamp(2 * text.size(), length + whole, maxChars + kPiece));
+        if (text.size() < length + whole) { // the file grew while it was read
+            const qsizetype grown = std::clamp(2 * text.size(), length + whole, maxChars + kPiece);
+            makeRoom(text, grown);
+            text.resize(grown);
+        }
         length = decodeLines(bytes.first(whole), text.data() + length, afterCr, onlyCrLf) - text.constData();
         if (length > maxChars) fail(overflow);
         if (last) break;

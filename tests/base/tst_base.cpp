@@ -1,9 +1,11 @@
 #include "base/colour_value.h"
 #include "base/diary_error.h"
 #include "base/guard.h"
+#include "base/large_text.h"
 #include "base/text_to_integer.h"
 #include "recording_platform.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -16,6 +18,28 @@ class Sender : public QObject {
 signals:
     void fired(int value);
 };
+
+// Whether the mapping that holds at was advised for huge pages ("hg" among its flags in smaps).
+bool hugePagesAdvised(const void *at)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly)) return false;
+    const auto address = reinterpret_cast<quintptr>(at);
+    bool inside = false;
+    for (QByteArray line; !(line = smaps.readLine()).isEmpty();) {
+        const qsizetype dash = line.indexOf('-');
+        const qsizetype space = line.indexOf(' ');
+        if (dash > 0 && dash < space && !line.startsWith("VmFlags")) {
+            bool ok = false;
+            const quintptr start = line.first(dash).toULongLong(&ok, 16);
+            const quintptr end = line.sliced(dash + 1, space - dash - 1).toULongLong(&ok, 16);
+            inside = ok && start <= address && address < end;
+        } else if (inside && line.startsWith("VmFlags:")) {
+            return line.contains(" hg");
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -30,6 +54,8 @@ private slots:
     void guardReportsAndStops();
     void connectGuardedKeepsGoing();
     void colourValues();
+    void largeTextEdits_data();
+    void largeTextEdits();
 };
 
 void TestBase::textToInteger_data()
@@ -194,6 +220,66 @@ void TestBase::colourValues()
     QCOMPARE(resolveColour(SystemColour::Window, palette), QColor(1, 2, 3));
     QCOMPARE(resolveColour(SystemColour::WindowText, palette), QColor(4, 5, 6));
     QCOMPARE(resolveColour(systemColour(99), palette), QColor(Qt::black));
+}
+
+void TestBase::largeTextEdits_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("shared");
+    QTest::addColumn<qsizetype>("position");
+    QTest::addColumn<qsizetype>("removed");
+    QTest::addColumn<qsizetype>("added");
+    QTest::addColumn<bool>("inPlace");
+
+    constexpr qsizetype large = qsizetype(2) << 20;
+    QTest::newRow("a line appended") << large << false << large << qsizetype(0) << qsizetype(12) << true;
+    QTest::newRow("a character at the start") << large << false << qsizetype(0) << qsizetype(0) << qsizetype(1) << true;
+    QTest::newRow("a paragraph replaced") << large << false << qsizetype(500) << qsizetype(40) << qsizetype(90) << true;
+    QTest::newRow("shared with a copy") << large << true << large << qsizetype(0) << qsizetype(12) << false;
+    QTest::newRow("past its room") << large << false << qsizetype(7) << qsizetype(0) << large / 8 << false;
+    QTest::newRow("small, left to the string")
+        << qsizetype(1000) << true << qsizetype(10) << qsizetype(3) << qsizetype(700) << false;
+}
+
+// An edit made ready by makeRoom() changes a text written into unwrittenText() as a plain string's would,
+// leaves a copy sharing it alone, and stays in the buffer while the room lasts; a large text that had to
+// move still has room for the next line. A large text is advised for huge pages wherever it moved.
+void TestBase::largeTextEdits()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(bool, shared);
+    QFETCH(qsizetype, position);
+    QFETCH(qsizetype, removed);
+    QFETCH(qsizetype, added);
+    QFETCH(bool, inPlace);
+
+    QString text = unwrittenText(size);
+    QCOMPARE(text.size(), size);
+    for (qsizetype i = 0; i < size; ++i)
+        text[i] = QChar(char16_t(i % 37 == 36 ? u'\n' : u'a' + i % 26));
+    const QString original(text.constData(), size); // a copy of its own
+    const QString copy = shared ? text : QString();
+    QString expected = original;
+    const QString insert(added, u'x');
+    expected.replace(position, removed, insert);
+
+    const QChar *buffer = text.constData();
+    makeRoom(text, size - removed + added);
+    text.replace(position, removed, insert);
+    QCOMPARE(text, expected);
+    QCOMPARE(text.constData() == buffer, inPlace);
+    if (shared) QCOMPARE(copy, original);
+
+    if (size < (qsizetype(1) << 20)) return;
+#ifdef Q_OS_LINUX
+    if (QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+        QVERIFY(hugePagesAdvised(text.constData() + text.size() / 2));
+#endif
+    buffer = text.constData();
+    makeRoom(text, text.size() + 12);
+    text.append(QStringLiteral("21/12/2026\nM"));
+    QCOMPARE(text.constData(), buffer);
+    QVERIFY(text.endsWith(QStringLiteral("2026\nM")));
 }
 
 QTEST_GUILESS_MAIN(TestBase)
