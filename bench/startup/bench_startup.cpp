@@ -116,7 +116,8 @@ std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, con
 }
 
 // One run of the program in dir to its end from the Escape it reports pressing (see diary_first_paint.cpp);
-// how names what it does first ("1": nothing, "typed": a day click, so the journal is open).
+// how names what it does first ("1": nothing, "typed": a day click, so the journal is open, "start": a
+// day click and a character typed at the start of the Personal memo).
 std::optional<double> runFromEscapeToEnd(const char *program, const fs::path &dir, const char *how)
 {
     const std::optional<Child> child = startIn(program, dir, {{"DOVETIDE_BENCH_EXIT", how}});
@@ -381,9 +382,11 @@ BENCHMARK(BM_FirstDayClickDecade)->Iterations(5)->UseManualTime()->Unit(benchmar
 // after a process has freed its memory can take ten times the others. Every round's ratio is in the
 // label. Beside them, the end of a bare window's process: the part of the diary's end that is the
 // system's, not the diary's. firstOfDay removes the day's backups before each run, as the day's first exit
-// finds them; typed clicks a day first, so the journal is open. Goal: at most 1.5 times the plain write.
-void exitWrite(benchmark::State &state, bool firstOfDay, const char *how)
+// finds them; otherwise a run before the rounds makes sure they are there. how is what the diary does
+// before the Escape (runFromEscapeToEnd). Goal: goalRatio, the median run at most 1.5 times its yardstick.
+void exitWrite(benchmark::State &state, bool firstOfDay, const char *how, const char *goalRatio = "time_ratio")
 {
+    if (!firstOfDay) runFromEscapeToEnd(diary(), stores().large, how);
     std::ifstream in(stores().large / "personal.txt", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<double> ms, plainMs, syncedMs, bareMs, ratios;
@@ -424,7 +427,7 @@ void exitWrite(benchmark::State &state, bool firstOfDay, const char *how)
     state.counters["median_round_ratio"] = median(ratios);
     state.counters["worst_round_ratio"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["synced_ratio"] = median(ms) / median(syncedMs);
-    target(state, "time_ratio", 1.5);
+    target(state, goalRatio, 1.5);
 }
 
 void BM_ExitWrite20MB(benchmark::State &state)
@@ -438,6 +441,19 @@ void BM_ExitWrite20MBFirstOfDayTyped(benchmark::State &state)
     exitWrite(state, true, "typed");
 }
 BENCHMARK(BM_ExitWrite20MBFirstOfDayTyped)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ExitWrite20MBTyped(benchmark::State &state)
+{
+    exitWrite(state, false, "typed");
+}
+BENCHMARK(BM_ExitWrite20MBTyped)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole file is written again, durably: it cannot cost less than the synced write, the goal's yardstick.
+void BM_ExitWrite20MBTypedAtStart(benchmark::State &state)
+{
+    exitWrite(state, false, "start", "synced_ratio");
+}
+BENCHMARK(BM_ExitWrite20MBTypedAtStart)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Clicked before the documents are ready: the page must still answer at once.
 void BM_EarlyDayClick20MB(benchmark::State &state)

@@ -4,7 +4,8 @@
 // "day-click <ms> <resident KiB>" is written and the process ends. With DOVETIDE_BENCH_EXIT=1, once
 // the idle work is done, "exit <steady-clock ns>" is written and Escape pressed: the benchmark times
 // the way from there to the end of the process, through the shut-down's writes. With "typed", a day is
-// clicked first, which appends its date to the Personal memo and so opens the journal.
+// clicked first, which appends its date to the Personal memo and so opens the journal; with "start", one
+// character is typed at the very start of the Personal memo after that click, so its whole file changes.
 
 #include "app/program.h"
 #include "first_paint.h"
@@ -67,14 +68,24 @@ private:
     void ready()
     {
         const QString exit = qEnvironmentVariable("DOVETIDE_BENCH_EXIT");
-        if (exit == QLatin1String("typed")) {
+        if (exit == QLatin1String("typed") || exit == QLatin1String("start")) {
             QMetaObject::invokeMethod(window_.findChild<QObject *>(QStringLiteral("mwf")), "daySelected");
+            if (exit == QLatin1String("start")) typeAtStart();
             QTimer::singleShot(100, this, [this] { escape(); });
         } else if (!exit.isEmpty()) {
             escape();
         } else {
             click();
         }
+    }
+
+    void typeAtStart()
+    {
+        QWidget *memo = window_.findChild<MemoEdit *>(QStringLiteral("persmemo"));
+        QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::ControlModifier);
+        QCoreApplication::sendEvent(memo, &home);
+        QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(memo, &x);
     }
 
     void escape()
