@@ -115,6 +115,16 @@ std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, con
     return Run{std::chrono::duration<double, std::milli>(painted - start).count(), usage.ru_maxrss / 1024.0};
 }
 
+// Whether the child closes its end of the pipe, as it does when its process ends, within timeoutMs.
+bool closesWithin(int fd, int timeoutMs)
+{
+    pollfd p{fd, POLLIN, 0};
+    char buffer[256];
+    while (poll(&p, 1, timeoutMs) > 0)
+        if (read(fd, buffer, sizeof buffer) <= 0) return true;
+    return false;
+}
+
 // One run of the program in dir to its end from the Escape it reports pressing (see diary_first_paint.cpp);
 // how names what it does first ("1": nothing, "typed": a day click, so the journal is open, "start": a
 // day click and a character typed at the start of the Personal memo).
@@ -124,7 +134,8 @@ std::optional<double> runFromEscapeToEnd(const char *program, const fs::path &di
     if (!child) return std::nullopt;
     const std::string line = lineFrom(child->output, 60000);
     long long escaped = 0;
-    if (std::sscanf(line.c_str(), "exit %lld", &escaped) != 1) kill(child->pid, SIGKILL);
+    if (std::sscanf(line.c_str(), "exit %lld", &escaped) != 1 || !closesWithin(child->output, 60000))
+        kill(child->pid, SIGKILL);
     int status = 0;
     waitpid(child->pid, &status, 0);
     const auto ended = std::chrono::steady_clock::now().time_since_epoch();
@@ -408,7 +419,8 @@ void exitWrite(benchmark::State &state, bool firstOfDay, const char *how, const 
                 plain.push_back(plainWrite(stores().root, bytes, false));
         }
         if (!run || !bare) {
-            state.SkipWithError("the diary reported no Escape, or the bare window no first paint");
+            state.SkipWithError("the diary reported no Escape or did not end after it, or the bare window did "
+                                "not paint");
             return;
         }
         state.SetIterationTime(*run / 1000);
