@@ -25,23 +25,23 @@ void TMemform::FormDestroy()
     ConfigurePage *configure = memo->configurePage();
     const StoreLedger &ledger = ctx_.ledger;
     bool allWritten = true;
-    const auto write = [&](StoreFile file, qint64 length, auto writer) {
+    // A file the start-up did not read keeps its contents; what changed in it is kept as a copy.
+    const auto write = [&](StoreFile file, const auto &stage) {
         if (!ledger.mayWrite(file)) {
             allWritten &= keepUnsaved(file);
             return;
         }
-        allWritten &= guard(ctx_.platform, [&] { ctx_.keeper.stage(file, storeFileName(file), length, writer); });
+        allWritten &= guard(ctx_.platform, stage);
     };
     // A file that already holds what would be written is left as it is.
     const auto writeMemo = [&](StoreFile file, const MemoEdit *edit) {
-        if (ctx_.keeper.holdsText(file, storeFileName(file))) return;
-        const QString text = edit->memoText();
-        write(file, text.size(), [text](SafeFile &out) { writeMemoText(out, text); });
+        write(file, [&] { ctx_.keeper.stageMemo(file, storeFileName(file), edit->memoText()); });
     };
     const auto writeBytes = [&](StoreFile file, qint64 length, const QByteArray &bytes) {
         const QString name = storeFileName(file);
         if (ctx_.keeper.holdsBytes(file, name, bytes)) return;
-        write(file, length, [bytes](SafeFile &out) { out.write(bytes.constData(), bytes.size()); });
+        const auto writeBytes = [bytes](SafeFile &out) { out.write(bytes.constData(), bytes.size()); };
+        write(file, [&] { ctx_.keeper.stage(file, name, length, writeBytes); });
     };
     const auto writeList = [&](StoreFile file) {
         const QStringList items = memo->topBar()->listItems(file);

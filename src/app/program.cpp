@@ -23,7 +23,7 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     // the window.
     std::optional<StorePlaces> places;
     std::optional<StoreLock> lock;
-    auto reading = std::make_unique<StoreReading>();
+    auto reading = std::make_unique<StoreReading>([&places] { return places->journalPath(); });
     reading->beginAhead([&places, &lock] {
         places = StorePlaces::ofWorkingDirectory();
         lock.emplace(*places);

@@ -20,12 +20,12 @@
 class AppContext {
 public:
     // places: where the diary's own files go, as the working directory allows. reading: the store's,
-    // begun ahead or not.
+    // begun ahead or not; without one, a reading that is not begun ahead.
     AppContext(Platform &platform, const Clock &clock, Regional &regional,
-               StorePlaces places = StorePlaces::ofWorkingDirectory(),
-               std::unique_ptr<StoreReading> reading = std::make_unique<StoreReading>())
+               StorePlaces places = StorePlaces::ofWorkingDirectory(), std::unique_ptr<StoreReading> reading = {})
         : platform(platform), clock(clock), regional(regional), sounds(platform), places(std::move(places)),
-          reading(std::move(reading))
+          reading(reading ? std::move(reading)
+                          : std::make_unique<StoreReading>([this] { return this->places.journalPath(); }))
     {
     }
 

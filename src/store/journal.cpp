@@ -1,6 +1,7 @@
 #include "store/journal.h"
 
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -8,12 +9,15 @@ namespace {
 // is synced at most once a second.
 constexpr int kFlushMilliseconds = 1000;
 
+constexpr qint64 kNoEdit = std::numeric_limits<qint64>::max();
+
 } // namespace
 
 Journal::Journal(const QString &path) : path_(path), writer_(path)
 {
     for (std::size_t i = 0; i < bases_.size(); ++i)
         bases_[i].file = StoreFile(i);
+    firstEdited_.fill(kNoEdit);
     timer_.setSingleShot(true);
     timer_.setInterval(kFlushMilliseconds);
     QObject::connect(&timer_, &QTimer::timeout, [this] { flush(); });
@@ -36,6 +40,7 @@ void Journal::resume(qint64 keep, const QList<StoreFile> &rebased)
 
 void Journal::recordEdit(StoreFile file, qsizetype position, qsizetype removed, const QString &added)
 {
+    firstEdited_[std::size_t(file)] = qMin<qint64>(firstEdited_[std::size_t(file)], position);
     changed_[std::size_t(file)] = true;
     arm();
     if (pending_ && pending_->file == file) {
@@ -52,6 +57,19 @@ void Journal::recordEdit(StoreFile file, qsizetype position, qsizetype removed, 
     }
     takePending();
     pending_ = JournalEdit{file, position, removed, added};
+}
+
+void Journal::markChanged(StoreFile file)
+{
+    changed_[std::size_t(file)] = true;
+    firstEdited_[std::size_t(file)] = 0; // changed anywhere, for all the journal knows
+}
+
+std::optional<qint64> Journal::grownOnlyFrom(StoreFile file) const
+{
+    const auto i = std::size_t(file);
+    if (!changed_[i] || firstEdited_[i] < bases_[i].length) return std::nullopt;
+    return bases_[i].length;
 }
 
 void Journal::watchLines(StoreFile file, std::function<QStringList()> source)
@@ -72,6 +90,7 @@ void Journal::stored(const JournalBase &base)
     flush();
     const auto i = std::size_t(base.file);
     changed_[i] = false;
+    firstEdited_[i] = kNoEdit;
     bases_[i] = base;
     if (open_) {
         records_.push_back(base);
@@ -79,12 +98,13 @@ void Journal::stored(const JournalBase &base)
     }
 }
 
-void Journal::announce(const JournalNext &next)
+bool Journal::announce(const JournalNext &next)
 {
-    if (!open_) return; // nothing recorded, so nothing for the next start to take up
     flush();
+    if (!open_) return false; // nothing recorded, so nothing for the next start to take up
     records_.push_back(next);
     arm();
+    return true;
 }
 
 void Journal::remove()
@@ -97,10 +117,10 @@ void Journal::remove()
     open_ = false;
 }
 
-void Journal::sync()
+bool Journal::sync()
 {
     flush();
-    writer_.wait();
+    return writer_.wait() || !open_; // nothing recorded, nothing to lose
 }
 
 void Journal::arm()

@@ -34,18 +34,23 @@ public:
     void linesChanged(StoreFile file);
     // The diary wrote the file: what was recorded for it so far is in it.
     void stored(const JournalBase &base);
-    // The file's new text waits beside it to be renamed over it (recorded only in an open journal).
-    void announce(const JournalNext &next);
+    // The file's new text waits beside it to be renamed over it, or is about to be written at its end:
+    // recorded only in an open journal (false when it is not).
+    bool announce(const JournalNext &next);
     bool changedSinceStored(StoreFile file) const { return changed_[std::size_t(file)]; }
+    // The length of a memo's text as last stored, when every edit since lay past it: the text then only
+    // grew at its end. None when an edit reached into it, or the text changed otherwise.
+    std::optional<qint64> grownOnlyFrom(StoreFile file) const;
     // The text changed other than by the edits recorded here: taken back from a crashed run's journal.
-    void markChanged(StoreFile file) { changed_[std::size_t(file)] = true; }
+    void markChanged(StoreFile file);
 
     // The store is written: the journal is no longer needed. A later change starts a new one.
     void remove();
     // Hands what is gathered to the writer now; the timer does so a second after a change.
     void flush();
     // Everything recorded so far on disk now (the shut-down, after each store file; tests and benchmarks).
-    void sync();
+    // False when some of it could not be put there.
+    bool sync();
     const QString &path() const { return path_; }
 
 private:
@@ -60,6 +65,7 @@ private:
     std::array<std::function<QStringList()>, storeFileCount> sources_{};
     std::array<bool, storeFileCount> linesDirty_{};
     std::array<bool, storeFileCount> changed_{};
+    std::array<qint64, storeFileCount> firstEdited_; // the least position an edit since stored was at
     std::optional<JournalEdit> pending_;
     std::vector<JournalRecord> records_;
 };

@@ -75,12 +75,15 @@ void putBody(QByteArray &out, const JournalLines &lines)
 
 void putBody(QByteArray &out, const JournalNext &next)
 {
-    out.append('N');
+    out.append(next.appended.isEmpty() ? 'N' : 'G');
     out.append(char(next.file));
     put(out, next.identity.size);
     put(out, next.identity.modified);
     put(out, next.identity.node);
     put(out, next.length);
+    if (next.appended.isEmpty()) return;
+    put(out, quint32(next.appended.size()));
+    out.append(next.appended);
 }
 
 // Takes fields off the front of a record's body; any field past its end makes the body bad.
@@ -98,17 +101,18 @@ public:
         rest_ = rest_.sliced(sizeof(T));
         return value;
     }
-    QString takeText()
+    QByteArrayView takeBytes()
     {
         const quint32 size = take<quint32>();
         if (bad_ || rest_.size() < qsizetype(size)) {
             bad_ = true;
             return {};
         }
-        const QString text = QString::fromUtf8(rest_.first(size));
+        const QByteArrayView bytes = rest_.first(size);
         rest_ = rest_.sliced(size);
-        return text;
+        return bytes;
     }
+    QString takeText() { return QString::fromUtf8(takeBytes()); }
     bool whole() const { return !bad_ && rest_.isEmpty(); }
 
 private:
@@ -133,13 +137,17 @@ std::optional<JournalRecord> readBody(QByteArrayView body)
         base.identity.node = in.take<quint64>();
         base.length = in.take<qint64>();
         record = base;
-    } else if (kind == 'N') {
-        JournalNext next{file, {}, 0};
+    } else if (kind == 'N' || kind == 'G') {
+        JournalNext next{file, {}, 0, {}};
         next.identity.exists = true;
         next.identity.size = in.take<qint64>();
         next.identity.modified = in.take<qint64>();
         next.identity.node = in.take<quint64>();
         next.length = in.take<qint64>();
+        if (kind == 'G') {
+            next.appended = in.takeBytes().toByteArray();
+            if (next.appended.isEmpty()) return std::nullopt;
+        }
         record = next;
     } else if (kind == 'E') {
         JournalEdit edit{file, 0, 0, {}};

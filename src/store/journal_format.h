@@ -20,6 +20,10 @@
 //                beside the file and is renamed over it next. Once the file is that version, the
 //                records before this one are in it and those after it build on it; until then it is
 //                still its last base.
+//     'G' grown: as 'N', then u32 bytes and the bytes
+//                The version the store file is about to become by those bytes written at its end, in
+//                place: its last base is the first size - bytes of it. A run killed while it writes them
+//                leaves the file between the two, which the next start cuts back to the base.
 
 #include "store/file_identity.h"
 #include "store/store_ledger.h"
@@ -53,6 +57,7 @@ struct JournalNext {
     StoreFile file;
     FileIdentity identity;
     qint64 length = 0;
+    QByteArray appended; // the bytes it grows by in place ('G'); none when renamed over it ('N')
 };
 
 using JournalRecord = std::variant<JournalBase, JournalEdit, JournalLines, JournalNext>;

@@ -24,11 +24,12 @@ std::array<JournalSegment, storeFileCount> segmentsOf(const QList<JournalRecord>
                 using R = std::decay_t<decltype(r)>;
                 JournalSegment &segment = segments[std::size_t(r.file)];
                 if constexpr (std::is_same_v<R, JournalBase>) {
-                    segment = JournalSegment{r, {}, {}, {}, 0, false};
+                    segment = JournalSegment{r, {}, {}, {}, 0, false, {}};
                 } else if constexpr (std::is_same_v<R, JournalNext>) {
                     segment.next = JournalBase{r.file, true, r.identity, r.length};
                     segment.editsInNext = segment.edits.size();
                     segment.linesInNext = segment.lines.has_value();
+                    segment.nextAppended = r.appended;
                 } else if constexpr (std::is_same_v<R, JournalEdit>) {
                     segment.edits.append(r);
                 } else {
@@ -43,7 +44,7 @@ std::array<JournalSegment, storeFileCount> segmentsOf(const QList<JournalRecord>
 
 JournalSegment JournalSegment::afterNext() const
 {
-    return {next, edits.mid(editsInNext), linesInNext ? std::nullopt : lines, {}, 0, false};
+    return {next, edits.mid(editsInNext), linesInNext ? std::nullopt : lines, {}, 0, false, {}};
 }
 
 namespace {

@@ -15,6 +15,7 @@ struct JournalSegment {
     std::optional<JournalBase> next;
     qsizetype editsInNext = 0;
     bool linesInNext = false;
+    QByteArray nextAppended; // what next adds to the end of base in place; empty when it replaces it
 
     bool holdsChanges() const { return !edits.isEmpty() || lines.has_value(); }
     // The changes as they build on next: those recorded after it.

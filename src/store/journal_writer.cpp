@@ -1,6 +1,9 @@
 #include "store/journal_writer.h"
 
+#include "store/safe_file.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -12,11 +15,13 @@
 namespace {
 
 // Data that reached the system survives the program's own crash; the sync is for a power cut.
-void syncData(QFile &file)
+bool syncData(QFile &file)
 {
-    file.flush();
+    const bool flushed = file.flush();
 #ifdef Q_OS_UNIX
-    ::fdatasync(file.handle());
+    return ::fdatasync(file.handle()) == 0 && flushed;
+#else
+    return flushed;
 #endif
 }
 
@@ -55,10 +60,11 @@ void JournalWriter::remove()
     wait();
 }
 
-void JournalWriter::wait()
+bool JournalWriter::wait()
 {
     std::unique_lock lock(mutex_);
     done_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    return onDisk_;
 }
 
 void JournalWriter::give(Job job)
@@ -75,6 +81,7 @@ void JournalWriter::give(Job job)
 void JournalWriter::run()
 {
     std::optional<QFile> file;
+    bool whole = false; // the file holds every record given since it was created or resumed
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -88,16 +95,20 @@ void JournalWriter::run()
         std::signal(SIGXFSZ, SIG_IGN);
 #endif
         bool written = false;
+        bool created = false;
         QByteArray bytes;
         for (Job &job : batch) {
             switch (job.kind) {
             case Kind::Create:
                 file.emplace(path_);
-                if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) file.reset();
+                whole = file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+                if (!whole) file.reset();
+                created = whole;
                 break;
             case Kind::Resume:
                 file.emplace(path_);
-                if (file->open(QIODevice::ReadWrite) && file->resize(job.keep) && file->seek(job.keep)) break;
+                whole = file->open(QIODevice::ReadWrite) && file->resize(job.keep) && file->seek(job.keep);
+                if (whole) break;
                 file.reset();
                 continue;
             case Kind::Append:
@@ -106,6 +117,7 @@ void JournalWriter::run()
                 file.reset();
                 QFile::remove(path_);
                 written = false;
+                whole = false;
                 continue;
             }
             if (!file) continue;
@@ -114,12 +126,15 @@ void JournalWriter::run()
             for (const JournalRecord &record : job.records)
                 appendRecord(bytes, record);
             if (!bytes.isEmpty()) {
-                file->write(bytes);
+                whole &= file->write(bytes) == bytes.size();
                 written = true;
             }
         }
-        if (file && written) syncData(*file);
+        if (file && written) whole &= syncData(*file);
+        // A new journal's name is put on disk too, so a power cut cannot lose the file with it.
+        if (created) syncStoreFolder(QFileInfo(path_).absolutePath());
         lock.lock();
+        onDisk_ = file && whole;
         busy_ = false;
         done_.notify_all();
     }

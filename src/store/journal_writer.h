@@ -29,8 +29,9 @@ public:
     void append(std::vector<JournalRecord> records);
     // Removes the file, once every job before has run.
     void remove();
-    // Waits until every job given so far is done and synced.
-    void wait();
+    // Waits until every job given so far is done and synced; true when the file holds every record
+    // given since it was created or resumed (and its name is on disk too).
+    bool wait();
 
 private:
     enum class Kind { Create, Resume, Append, Remove };
@@ -49,5 +50,6 @@ private:
     std::deque<Job> jobs_;
     bool busy_ = false;
     bool stopping_ = false;
+    bool onDisk_ = false;
     std::thread thread_;
 };

@@ -3,6 +3,7 @@
 #include "base/diary_error.h"
 #include "base/listed.h"
 #include "store/daily_backup.h"
+#include "store/file_growth.h"
 #include "store/text_files.h"
 
 #include <QDir>
@@ -14,6 +15,13 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+
+namespace {
+
+// The most a memo may grow by in place: the journal holds all of it until it is written.
+constexpr qsizetype kMostGrowth = 1024 * 1024;
+
+} // namespace
 
 QStringList StoreKeeper::takeNotices()
 {
@@ -125,14 +133,41 @@ bool StoreKeeper::holdsKnownVersion(StoreFile file, const QString &name) const
     return known && known->exists && identityOf(storePath(name)) == *known;
 }
 
-bool StoreKeeper::holdsText(StoreFile file, const QString &name) const
-{
-    return !journal_.changedSinceStored(file) && ledger_.knownAsWritten(file) && holdsKnownVersion(file, name);
-}
-
 bool StoreKeeper::holdsBytes(StoreFile file, const QString &name, QByteArrayView bytes) const
 {
     return holdsKnownVersion(file, name) && storeFileHolds(name, bytes);
+}
+
+std::optional<qint64> StoreKeeper::grownFrom(StoreFile file, const QString &name, const QString &path) const
+{
+    const std::optional<qint64> from = journal_.grownOnlyFrom(file);
+    if (!from || !ledger_.knownAsWritten(file) || !holdsKnownVersion(file, name) ||
+        !mayGrow(path, *ledger_.knownVersion(file)))
+        return std::nullopt;
+    // The day's backup must be there already: growing changes the old file itself.
+    try {
+        if (!dailyBackupPlace(path, name, now_().date(), backupFolder()).isEmpty()) return std::nullopt;
+    } catch (const DiaryError &) {
+        return std::nullopt;
+    }
+    return from;
+}
+
+bool StoreKeeper::stageMemo(StoreFile file, const QString &name, const QString &text)
+{
+    const bool unchanged = !journal_.changedSinceStored(file) && ledger_.knownAsWritten(file);
+    if (unchanged && holdsKnownVersion(file, name)) return true;
+    const WriteText whole = [text](SafeFile &out) { writeMemoText(out, text); };
+    const QString path = storePath(name);
+    const std::optional<qint64> from = grownFrom(file, name, path);
+    if (!from) return stage(file, name, text.size(), whole);
+    QByteArray end = memoTextBytes(QStringView(text).sliced(*from));
+    // The growth goes in the journal whole: a long one is written as a new file instead.
+    if (end.size() > kMostGrowth) return stage(file, name, text.size(), whole);
+    const FileIdentity known = *ledger_.knownVersion(file);
+    const FileIdentity next = grownVersion(known, end.size());
+    staged_.push_back({file, name, path, text.size(), whole, nullptr, next, known, std::move(end)});
+    return true;
 }
 
 bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length, const WriteText &writeText)
@@ -177,7 +212,7 @@ bool StoreKeeper::stage(StoreFile file, const QString &name, qint64 length, cons
         journal_.sync();
         return true;
     }
-    staged_.push_back({file, name, path, length, writeText, std::move(safe), *next});
+    staged_.push_back({file, name, path, length, writeText, std::move(safe), *next, {}, {}});
     return true;
 }
 
@@ -191,13 +226,15 @@ QList<StoreFile> StoreKeeper::staged() const
 
 void StoreKeeper::announceStaged()
 {
+    bool recorded = true;
     for (const Staged &s : staged_)
-        journal_.announce({s.file, s.next, s.length});
+        recorded &= journal_.announce({s.file, s.next, s.length, s.grownBy});
     journal_.flush();
     // The new texts and the journal are all put on disk at once, so a busy disk is waited for once, not
     // once for each. A failed sync shows when the file is put in place.
     std::vector<std::thread> syncs;
     for (Staged &s : staged_) {
+        if (!s.safe) continue; // grown in place, once the journal is on disk
         try {
             if (&s != &staged_.back()) {
                 syncs.emplace_back([&s] { s.safe->syncData(); });
@@ -209,7 +246,10 @@ void StoreKeeper::announceStaged()
     }
     for (std::thread &sync : syncs)
         sync.join();
-    journal_.sync();
+    // A file is grown only once its growth is on disk in the journal, for the next start to cut back.
+    const bool announced = journal_.sync() && recorded;
+    for (Staged &s : staged_)
+        s.announced = announced;
 }
 
 void StoreKeeper::putInPlace(StoreFile file)
@@ -218,6 +258,22 @@ void StoreKeeper::putInPlace(StoreFile file)
     if (at == staged_.end()) return;
     const Staged s = std::move(*at);
     staged_.erase(at);
+    if (!s.safe && !s.announced) { // written whole instead, as a new file
+        stage(s.file, s.name, s.length, s.writeText);
+        announceStaged();
+        putInPlace(s.file);
+        return;
+    }
+    if (!s.safe) {
+        try {
+            growFile(s.path, s.from, s.grownBy, s.next);
+        } catch (const DiaryError &) {
+            keepUnwritten(s.file, s.name, s.writeText);
+            throw;
+        }
+        written(s.file, s.name, s.length, {});
+        return;
+    }
     // A rename leaves the old file as it is, so the day's backup can be that file itself.
     QString missedBackup;
     try {

@@ -45,10 +45,12 @@ public:
     bool write(StoreFile file, const QString &name, qint64 length, const WriteText &writeText);
 
     // True when the file called name needs no write: it is still on disk as the diary last read or wrote
-    // it, and holds the memo text the diary has for it (unchanged since, in the bytes a write would give),
-    // or the bytes given.
-    bool holdsText(StoreFile file, const QString &name) const;
+    // it, and holds the bytes given.
     bool holdsBytes(StoreFile file, const QString &name, QByteArrayView bytes) const;
+    // As stage(), for a memo's text: a file that holds it already, unchanged since the diary read or
+    // wrote it, is left as it is; one whose text only grew at its end since is grown in place by just
+    // that end, when putInPlace() comes to it (file_growth.h).
+    bool stageMemo(StoreFile file, const QString &name, const QString &text);
 
     // As write(), but a file replaced by rename waits for putInPlace(), and writeText is kept till then
     // (for a copy, should the rename fail); raises the same errors.
@@ -76,6 +78,9 @@ public:
 
 private:
     bool holdsKnownVersion(StoreFile file, const QString &name) const;
+    // How many characters of the memo's text the file holds already, when the rest only follows them
+    // and may be written after them in place.
+    std::optional<qint64> grownFrom(StoreFile file, const QString &name, const QString &path) const;
 
     struct Staged {
         StoreFile file;
@@ -83,8 +88,11 @@ private:
         QString path;
         qint64 length;
         WriteText writeText;
-        std::unique_ptr<SafeFile> safe;
+        std::unique_ptr<SafeFile> safe; // none for a file grown in place
         FileIdentity next;
+        FileIdentity from;      // a grown file's version now
+        QByteArray grownBy;     // what it grows by
+        bool announced = false; // the growth is on disk in the journal
     };
     QString backupFolder() const;
     bool mayReplace(StoreFile file, const QString &name, const QString &path);

@@ -1,5 +1,6 @@
 #include "store/store_reading.h"
 
+#include "store/file_growth.h"
 #include "store/safe_file.h"
 #include "store/text_files.h"
 
@@ -12,8 +13,11 @@ void StoreReading::beginAhead(std::function<bool()> open)
 {
     ahead_ = true;
     thread_ = std::thread([this, open = std::move(open)] {
+        QString journal;
         try {
             const bool opened = open();
+            // Asked before the start-up goes on, which may move what tells it.
+            if (opened) journal = journalPath_();
             opened_.set_value(opened);
             if (!opened) return;
         } catch (...) {
@@ -21,7 +25,7 @@ void StoreReading::beginAhead(std::function<bool()> open)
             return;
         }
         try {
-            removeLeftoverTemporaries();
+            mend(journal);
         } catch (...) { // the start-up meets it at its first file
             for (std::promise<StoreRead> &promise : promises_)
                 promise.set_exception(std::current_exception());
@@ -47,9 +51,15 @@ StoreRead StoreReading::take(StoreFile file)
     if (ahead_) return promises_[std::size_t(file)].get_future().get();
     if (!mended_) {
         mended_ = true;
-        removeLeftoverTemporaries();
+        mend(journalPath_());
     }
     return read(file);
+}
+
+void StoreReading::mend(const QString &journalPath)
+{
+    removeLeftoverTemporaries();
+    cutBackInterruptedGrowths(journalPath);
 }
 
 StoreRead StoreReading::read(StoreFile file)

@@ -6,6 +6,7 @@
 // read when it is taken.
 
 #include "store/file_identity.h"
+#include "store/journal.h"
 #include "store/store_ledger.h"
 
 #include <QString>
@@ -25,7 +26,12 @@ struct StoreRead {
 
 class StoreReading {
 public:
-    StoreReading() = default;
+    // journalPath gives, once the store is open, where a journal that a run which did not end normally
+    // left would be: what it says was being written is mended first.
+    explicit StoreReading(std::function<QString()> journalPath = [] { return QString::fromLatin1(kJournalName); })
+        : journalPath_(std::move(journalPath))
+    {
+    }
     ~StoreReading();
     StoreReading(const StoreReading &) = delete;
     StoreReading &operator=(const StoreReading &) = delete;
@@ -41,7 +47,9 @@ public:
 
 private:
     static StoreRead read(StoreFile file);
+    static void mend(const QString &journalPath);
 
+    std::function<QString()> journalPath_;
     bool ahead_ = false;
     bool mended_ = false;
     std::promise<bool> opened_;

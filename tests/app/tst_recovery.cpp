@@ -11,6 +11,7 @@
 #include "memo/top_bar.h"
 #include "settings/configure_page.h"
 #include "settings/typed_limit_edit.h"
+#include "store/file_identity.h"
 #include "store/journal.h"
 #include "store/safe_file.h"
 #include "store/store_keeper.h"
@@ -182,6 +183,10 @@ private slots:
     void editorVersionOfAnUnchangedPrintIsKept();
     void editorVersionAndNewTypingAreBothKept();
     void shutDownKeepsTheDaysFirstVersions();
+    void memoGrownAtItsEndIsGrownInPlace_data();
+    void memoGrownAtItsEndIsGrownInPlace();
+    void growthCutShortIsTakenUp_data();
+    void growthCutShortIsTakenUp();
     void readOnlyFolderKeepsTheTyping_data();
     void readOnlyFolderKeepsTheTyping();
     void readOnlyFolderKeepsUnsavedTextInTheUsersFolder();
@@ -522,6 +527,119 @@ void TestRecovery::shutDownKeepsTheDaysFirstVersions()
     QCOMPARE(fx.read(".dovetide-backup/2010-03-05/Jotter.txt"), store.at("Jotter.txt"));
     QVERIFY(fx.platform.boxes.isEmpty());
     QVERIFY(fx.platform.messages.isEmpty());
+}
+
+// The day's backup of personal.txt, kept by an earlier run today.
+void keepTodaysBackup(WindowFixture &fx)
+{
+    QVERIFY(QDir().mkpath(".dovetide-backup/2010-03-05"));
+    fx.write(".dovetide-backup/2010-03-05/personal.txt", fx.read("personal.txt"));
+}
+
+void TestRecovery::memoGrownAtItsEndIsGrownInPlace_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("backupKept");
+    QTest::addColumn<int>("at"); // where the text goes in; from the end when below 0 (-1: at the end)
+    QTest::addColumn<bool>("inPlace");
+    const QByteArray ordinary = ordinaryStore().at("personal.txt");
+    QTest::newRow("typed at the end") << ordinary << true << -1 << true;
+    // Growing changes the old file itself, which then cannot be the day's backup.
+    QTest::newRow("the day's first write") << ordinary << false << -1 << false;
+    QTest::newRow("typed before the end") << ordinary << true << 3 << false;
+    QTest::newRow("typed before the last character") << ordinary << true << -2 << false;
+    // The old bytes are not what the diary writes: the whole file is written, its line breaks CR LF.
+    QTest::newRow("lone line breaks") << QByteArray("5/3/2010\nFriday\rA good day") << true << -1 << false;
+}
+
+void TestRecovery::memoGrownAtItsEndIsGrownInPlace()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, backupKept);
+    QFETCH(int, at);
+    QFETCH(bool, inPlace);
+    auto store = ordinaryStore();
+    store["personal.txt"] = stored;
+    WindowFixture fx(store);
+    if (backupKept) keepTodaysBackup(fx);
+    const FileIdentity before = identityOf("personal.txt");
+    TMemform &form = fx.build();
+    auto *memo = control<MemoEdit>(&form, "persmemo");
+    QString text = memo->memoText();
+    const qsizetype where = at < 0 ? text.size() + 1 + at : at;
+    memo->replaceRange(where, where, "typed\n");
+    text.insert(where, "typed\n");
+    form.FormDestroy();
+
+    QCOMPARE(fx.read("personal.txt"), text.toLatin1().replace("\n", "\r\n"));
+    QCOMPARE(identityOf("personal.txt").node == before.node, inPlace);
+    QCOMPARE(fx.read(".dovetide-backup/2010-03-05/personal.txt"), stored);
+    QCOMPARE(QDir().entryList({".dovetide-tmp-*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    QVERIFY(!journalExists());
+    QVERIFY(fx.platform.boxes.isEmpty());
+    QVERIFY(fx.platform.messages.isEmpty());
+#else
+    QSKIP("grows files in place only on POSIX systems");
+#endif
+}
+
+void TestRecovery::growthCutShortIsTakenUp_data()
+{
+    // How much of the growth the killed run had written, and how: the bytes, or where a system wrote
+    // nothing yet, zeros.
+    QTest::addColumn<int>("written");
+    QTest::addColumn<bool>("zeros");
+    QTest::newRow("announced, nothing written") << 0 << false;
+    QTest::newRow("half written") << 12 << false;
+    QTest::newRow("written, its time not yet given") << 24 << false;
+    QTest::newRow("zeros where nothing was written yet") << 24 << true;
+    QTest::newRow("grown whole, the journal not told") << -1 << false;
+}
+
+void TestRecovery::growthCutShortIsTakenUp()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, written);
+    QFETCH(bool, zeros);
+    WindowFixture fx(ordinaryStore());
+    keepTodaysBackup(fx);
+    const QByteArray old = fx.read("personal.txt");
+    const QString typed = "5/3/2010\nFriday\nA good day\ntyped before the crash";
+    const QByteArray grown = "\r\ntyped before the crash";
+    QCOMPARE(grown.size(), 24);
+    TMemform &form = fx.build();
+    control<MemoEdit>(&form, "persmemo")->appendLine("typed before the crash");
+    // The shut-down's steps (form_destroy.cpp) up to the growth, which goes in the journal first.
+    StoreKeeper &keeper = fx.ctx->keeper;
+    QVERIFY(keeper.stageMemo(StoreFile::Personal, "personal.txt", typed));
+    keeper.announceStaged();
+    if (written < 0) {
+        keeper.putInPlace(StoreFile::Personal);
+    } else {
+        QFile file("personal.txt");
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(zeros ? QByteArray(written, '\0') : grown.first(written));
+    }
+    QCOMPARE(fx.read("personal.txt").size(), old.size() + (written < 0 ? grown.size() : written));
+    // Killed then: what the journal was handed after the growth never reached it.
+    fx.form.reset();
+    fx.ctx.reset();
+
+    TMemform &next = restart(fx);
+    QVERIFY(keptJournals().isEmpty());
+    QCOMPARE(control<MemoEdit>(&next, "persmemo")->memoText(), typed);
+    // Cut back, the file takes the typing up again; grown whole, it holds it already.
+    QCOMPARE(fx.read("personal.txt"), written < 0 ? old + grown : old);
+    QCOMPARE(messageTexts(fx), written < 0 ? QStringList()
+                                           : QStringList({"The diary did not end normally last time. What was "
+                                                          "typed is back in the Personal memo."}));
+    next.FormDestroy();
+    QCOMPARE(fx.read("personal.txt"), old + grown);
+    QVERIFY(!journalExists());
+#else
+    QSKIP("grows files in place only on POSIX systems");
+#endif
 }
 
 void TestRecovery::readOnlyFolderKeepsTheTyping_data()

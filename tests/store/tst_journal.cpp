@@ -212,15 +212,19 @@ void TestJournal::announcedVersionIsASecondBase()
     appendRecord(bytes, baseFor(StoreFile::Personal, 5));
     appendRecord(bytes, JournalEdit{StoreFile::Personal, 5, 0, "a"});
     appendRecord(bytes, JournalLines{StoreFile::Phrase, {"one"}});
-    appendRecord(bytes, JournalNext{StoreFile::Personal, next, 6});
-    appendRecord(bytes, JournalNext{StoreFile::Phrase, next, 1});
+    appendRecord(bytes, JournalNext{StoreFile::Personal, next, 6, {}});
+    appendRecord(bytes, JournalNext{StoreFile::Phrase, next, 1, {}});
+    appendRecord(bytes, JournalNext{StoreFile::Jotter, next, 3, QByteArray("\r\n\0x", 4)});
     appendRecord(bytes, JournalEdit{StoreFile::Personal, 6, 0, "b"});
     const ParsedJournal parsed = parseJournal(bytes);
     QVERIFY(!parsed.cut);
-    QCOMPARE(parsed.records.size(), 6);
+    QCOMPARE(parsed.records.size(), 7);
     const auto &announced = std::get<JournalNext>(parsed.records[3]);
     QVERIFY(announced.identity == next);
     QCOMPARE(announced.length, 6);
+    QVERIFY(announced.appended.isEmpty());
+    // A growth in place carries its bytes, NUL and line breaks as they are.
+    QCOMPARE(std::get<JournalNext>(parsed.records[5]).appended, QByteArray("\r\n\0x", 4));
 
     auto segments = segmentsOf(parsed.records);
     const JournalSegment &personal = segments[std::size_t(StoreFile::Personal)];
@@ -231,6 +235,8 @@ void TestJournal::announcedVersionIsASecondBase()
     QCOMPARE(onNext.edits.size(), 1); // onto the new one: only what came after it
     QCOMPARE(onNext.edits[0].added, QString("b"));
     QVERIFY(!segments[std::size_t(StoreFile::Phrase)].afterNext().holdsChanges());
+    QVERIFY(personal.nextAppended.isEmpty());
+    QCOMPARE(segments[std::size_t(StoreFile::Jotter)].nextAppended, QByteArray("\r\n\0x", 4));
     // A base after it is where the file is now: the announcement is past.
     QList<JournalRecord> records = parsed.records;
     records.append(baseFor(StoreFile::Personal, 7));

@@ -1,5 +1,6 @@
 #include "base/diary_error.h"
 #include "store/code_page.h"
+#include "store/file_growth.h"
 #include "store/safe_file.h"
 #include "store/settings_lines.h"
 #include "store/store_ledger.h"
@@ -181,6 +182,8 @@ private slots:
     void leftoverTemporariesAreRemoved();
     void killedWriteLeavesOldOrNew();
     void oldCopyIsPutBack();
+    void onlyAGrowthCutShortIsCutBack_data();
+    void onlyAGrowthCutShortIsCutBack();
     void killedRewriteInPlaceLeavesOldOrNew_data();
     void killedRewriteInPlaceLeavesOldOrNew();
     void sizeLimitKeepsOldFile_data();
@@ -921,6 +924,55 @@ void TestStore::oldCopyIsPutBack()
     QCOMPARE(entriesIn("elsewhere"), (QStringList{".dovetide-old-Jotter.txt", "real.txt"}));
 #else
     QSKIP("needs POSIX links and times");
+#endif
+}
+
+void TestStore::onlyAGrowthCutShortIsCutBack_data()
+{
+    // What stands at the store file's name when the next start looks, after a growth of "\r\nnew"
+    // from "old" was announced.
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("sameFile");
+    QTest::addColumn<bool>("cutBack");
+    QTest::newRow("part of the growth") << QByteArray("old\r\nn") << true << true;
+    QTest::newRow("all of it, its time not given") << QByteArray("old\r\nnew") << true << true;
+    QTest::newRow("zeros past the old end") << QByteArray("old\0\0", 5) << true << true;
+    // Its time changed with nothing written past the old end: someone else's doing, not the growth's.
+    QTest::newRow("the old bytes, another time") << QByteArray("old") << true << false;
+    QTest::newRow("other bytes past the old end") << QByteArray("old\r\nx") << true << false;
+    QTest::newRow("more than the growth") << QByteArray("old\r\nnew!") << true << false;
+    QTest::newRow("shorter than the old version") << QByteArray("ol") << true << false;
+    QTest::newRow("another file") << QByteArray("old\r\nn") << false << false;
+}
+
+void TestStore::onlyAGrowthCutShortIsCutBack()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, sameFile);
+    QFETCH(bool, cutBack);
+    putFile("personal.txt", "old");
+    struct timespec times[2] = {{1700000000, 5}, {1700000000, 123456789}};
+    QCOMPARE(::utimensat(AT_FDCWD, "personal.txt", times, 0), 0);
+    const FileIdentity base = identityOf("personal.txt");
+    const QByteArray appended = "\r\nnew";
+    const FileIdentity next = grownVersion(base, appended.size());
+    if (sameFile) {
+        QFile file("personal.txt");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(0) && file.write(bytes) == bytes.size());
+    } else {
+        putFile("other.txt", bytes);
+        QVERIFY(QFile::remove("personal.txt") && QFile::rename("other.txt", "personal.txt"));
+    }
+    const FileIdentity found = identityOf("personal.txt");
+
+    QCOMPARE(cutBackGrowth("personal.txt", base, next, appended), cutBack);
+    QCOMPARE(fileBytes("personal.txt"), cutBack ? QByteArray("old") : bytes);
+    // Cut back, it is the old version again, time and all, for the journal's records to build on.
+    QVERIFY(identityOf("personal.txt") == (cutBack ? base : found));
+#else
+    QSKIP("grows files in place only on POSIX systems");
 #endif
 }
 
