@@ -199,10 +199,13 @@ void TMemform::recoverJournal()
 void TMemform::recordChanges()
 {
     Journal &journal = ctx_.journal;
+    StoreKeeper &keeper = ctx_.keeper;
     for (StoreFile file : {StoreFile::Jotter, StoreFile::Personal, StoreFile::Business})
         connect(memoView_->memo(file), &MemoEdit::memoEdited, this,
-                [&journal, file](qsizetype position, qsizetype removed, const QString &added) {
+                [&journal, &keeper, file](qsizetype position, qsizetype removed, const QString &added) {
+                    const bool first = !journal.changedSinceStored(file);
                     journal.recordEdit(file, position, removed, added);
+                    if (first) keeper.backUpAhead(file, storeFileName(file));
                 });
     TopBar *lists = memoView_->topBar();
     for (StoreFile file : {StoreFile::Phrase, StoreFile::Times})

@@ -71,7 +71,8 @@ bool mayGrow(const QString &path, const FileIdentity &expected)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
     const FileIdentity now{true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                            quint64(st.st_ino)};
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && now == expected;
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && now == expected &&
+           ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
 void growFile(const QString &path, const FileIdentity &from, QByteArrayView bytes, const FileIdentity &next)

@@ -11,9 +11,9 @@
 #include <QByteArray>
 #include <QString>
 
-// Whether the file at path may be grown in place: a regular file with no other link, still the version
-// expected, on a system that lets the time it keeps be put back (POSIX; elsewhere every write replaces
-// the file).
+// Whether the file at path may be grown in place: a regular file with no other link that the user may
+// write, still the version expected, on a system that lets the time it keeps be put back (POSIX; elsewhere every write
+// replaces the file).
 bool mayGrow(const QString &path, const FileIdentity &expected);
 
 // The version a file becomes with bytes more at its end, modified now.

@@ -138,6 +138,33 @@ bool StoreKeeper::holdsBytes(StoreFile file, const QString &name, QByteArrayView
     return holdsKnownVersion(file, name) && storeFileHolds(name, bytes);
 }
 
+void StoreKeeper::backUpAhead(StoreFile file, const QString &name)
+{
+    const std::optional<FileIdentity> known = ledger_.knownVersion(file);
+    const QString path = storePath(name);
+    if (!journal_.grownOnlyFrom(file) || !known || !mayGrow(path, *known)) return;
+    const auto keep = [path, name, known = *known, today = now_().date(), folder = backupFolder()] {
+        try {
+            const QString place = dailyBackupPlace(path, name, today, folder);
+            if (place.isEmpty()) return;
+            copyBackup(path, place);
+            // Changed while it was copied: the copy may mix two versions.
+            if (identityOf(path) != known) QFile::remove(place);
+        } catch (const DiaryError &) {
+        }
+    };
+    try {
+        backupsAhead_.emplace_back(keep);
+    } catch (const std::system_error &) { // no thread to be had: the day's first write keeps it
+    }
+}
+
+void StoreKeeper::awaitBackupsAhead()
+{
+    for (std::thread &backup : std::exchange(backupsAhead_, {}))
+        backup.join();
+}
+
 std::optional<qint64> StoreKeeper::grownFrom(StoreFile file, const QString &name, const QString &path) const
 {
     const std::optional<qint64> from = journal_.grownOnlyFrom(file);
@@ -155,6 +182,7 @@ std::optional<qint64> StoreKeeper::grownFrom(StoreFile file, const QString &name
 
 bool StoreKeeper::stageMemo(StoreFile file, const QString &name, const QString &text)
 {
+    awaitBackupsAhead();
     const bool unchanged = !journal_.changedSinceStored(file) && ledger_.knownAsWritten(file);
     if (unchanged && holdsKnownVersion(file, name)) return true;
     const WriteText whole = [text](SafeFile &out) { writeMemoText(out, text); };
@@ -182,6 +210,7 @@ bool StoreKeeper::write(StoreFile file, const QString &name, qint64 length, cons
 
 bool StoreKeeper::stage(StoreFile file, const QString &name, qint64 length, const WriteText &writeText)
 {
+    awaitBackupsAhead();
     const QString path = storePath(name);
     if (!mayReplace(file, name, path)) return false;
     QString missedBackup;

@@ -20,6 +20,7 @@
 #include <QDateTime>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <functional>
@@ -36,6 +37,9 @@ public:
         : ledger_(ledger), journal_(journal), now_(std::move(now)), places_(std::move(places))
     {
     }
+    ~StoreKeeper() { awaitBackupsAhead(); }
+    StoreKeeper(const StoreKeeper &) = delete;
+    StoreKeeper &operator=(const StoreKeeper &) = delete;
 
     // Writes the file under name (the store's name for it, or one that differs only in letter case) at
     // once; length is the text's length in the diary (characters, or list items). Returns false when the file
@@ -47,6 +51,11 @@ public:
     // True when the file called name needs no write: it is still on disk as the diary last read or wrote
     // it, and holds the bytes given.
     bool holdsBytes(StoreFile file, const QString &name, QByteArrayView bytes) const;
+    // A memo's text began to grow at its end: today's backup of its file, when it has none yet, is kept
+    // ahead, on a thread of its own, so that the shut-down may grow the file in place. Only the version
+    // the diary read or wrote is kept; what goes wrong is left for the day's first write to meet.
+    void backUpAhead(StoreFile file, const QString &name);
+
     // As stage(), for a memo's text: a file that holds it already, unchanged since the diary read or
     // wrote it, is left as it is; one whose text only grew at its end since is grown in place by just
     // that end, when putInPlace() comes to it (file_growth.h).
@@ -78,6 +87,7 @@ public:
 
 private:
     bool holdsKnownVersion(StoreFile file, const QString &name) const;
+    void awaitBackupsAhead();
     // How many characters of the memo's text the file holds already, when the rest only follows them
     // and may be written after them in place.
     std::optional<qint64> grownFrom(StoreFile file, const QString &name, const QString &path) const;
@@ -107,6 +117,7 @@ private:
     QStringList notices_;
     std::vector<Staged> staged_;
     QStringList placedIn_; // folders with renames not yet synced
+    std::vector<std::thread> backupsAhead_;
     // Backups that could not be kept, the names of the files grouped by the reason: told once, not
     // once for every file of a folder where the backup folder cannot be made.
     QList<std::pair<QString, QStringList>> missedBackups_;

@@ -544,8 +544,8 @@ void TestRecovery::memoGrownAtItsEndIsGrownInPlace_data()
     QTest::addColumn<bool>("inPlace");
     const QByteArray ordinary = ordinaryStore().at("personal.txt");
     QTest::newRow("typed at the end") << ordinary << true << -1 << true;
-    // Growing changes the old file itself, which then cannot be the day's backup.
-    QTest::newRow("the day's first write") << ordinary << false << -1 << false;
+    // Growing changes the old file itself, so the day's backup is copied once the text first grows.
+    QTest::newRow("the day's first write") << ordinary << false << -1 << true;
     QTest::newRow("typed before the end") << ordinary << true << 3 << false;
     QTest::newRow("typed before the last character") << ordinary << true << -2 << false;
     // The old bytes are not what the diary writes: the whole file is written, its line breaks CR LF.

@@ -170,8 +170,9 @@ readonlykilled)
     journal && fail "the journal outlived a normal end"
     ;;
 exitwrite)
-    # Long files, the phrase list first of all, so the kill finds the store being written.
-    yes 'A phrase used every day, among many others' | head -n 100000 | sed 's/$/\r/' >phrase.txt
+    # Long files. The phrase list's lines end in LF alone, so the end rewrites it with CR LF, first of
+    # all, and the kill finds the store being written.
+    yes 'A phrase used every day, among many others' | head -n 100000 >phrase.txt
     yes 'An old line of a long diary, kept for years' | head -n 450000 | sed 's/$/\r/' >personal.txt
     start_program
     focus_window
