@@ -13,11 +13,16 @@
 #include "widgets/hint_style.h"
 
 #include <QApplication>
+#include <QThread>
 
 #include <optional>
 
 int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &beforeShow)
 {
+    // Qt takes the first thread that uses it for its main thread, and the reading's thread below uses it
+    // at once. Taken by that thread, the window's keys would pass by the program's key filter, which Qt
+    // runs for the main thread only: Escape would not end the program.
+    QThread::currentThread();
     std::optional<FontWarmup> fonts(std::in_place);
     // The store is looked at, locked and read while the program connects to the display and builds
     // the window.
