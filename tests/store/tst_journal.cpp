@@ -2,6 +2,8 @@
 
 #include "base/diary_error.h"
 #include "store/daily_backup.h"
+#include "store/file_growth.h"
+#include "store/file_identity.h"
 #include "store/journal.h"
 #include "store/journal_replay.h"
 #include "store/store_keeper.h"
@@ -12,6 +14,7 @@
 #endif
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -21,7 +24,9 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -101,6 +106,7 @@ private slots:
     void outsideVersionIsKeptBeside();
     void failedWriteKeepsAChangedText();
     void printedAndUnchangedTakesTheOutsideVersion();
+    void killedGrowthComesBackWhole();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -675,6 +681,101 @@ void TestJournal::failedWriteKeepsAChangedText()
     QCOMPARE(fileBytes(kept), QByteArray("new"));
     QCOMPARE(fileBytes("personal.txt"), QByteArray("read at start"));
     journal.remove();
+}
+
+// A memo grown in place at the end of a run, killed at random moments of the shut-down: once the next
+// start has cut back what the kill cut short, the file is as it was or as announced, and the journal's
+// records on it give the whole text.
+void TestJournal::killedGrowthComesBackWhole()
+{
+#ifdef Q_OS_UNIX
+    const QString oldText = QStringLiteral("an old line of the diary\n").repeated(20000);
+    const QString typed = QStringLiteral("typed at the end, line after line\n").repeated(25000); // under 1 MiB
+    const QString whole = oldText + typed;
+    const QByteArray oldBytes = memoTextBytes(oldText);
+    const QByteArray newBytes = memoTextBytes(whole);
+    QVERIFY(QDir().mkpath(".dovetide-backup/2026-12-21"));
+    putFile(".dovetide-backup/2026-12-21/personal.txt", oldBytes);
+    const auto growInChild = [&] {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Keeping k{};
+            k.ledger.markRead(StoreFile::Personal, identityOf("personal.txt"), true);
+            k.journal.begin({JournalBase{StoreFile::Personal, true, identityOf("personal.txt"), oldText.size()}});
+            k.journal.recordEdit(StoreFile::Personal, oldText.size(), 0, typed);
+            k.journal.flush(); // as the shut-down does first
+            k.keeper.stageMemo(StoreFile::Personal, "personal.txt", whole);
+            k.keeper.announceStaged();
+            k.keeper.putInPlace(StoreFile::Personal);
+            k.journal.remove();
+            ::_exit(0);
+        }
+        return pid;
+    };
+    putFile("personal.txt", oldBytes);
+    const quint64 node = identityOf("personal.txt").node;
+    QElapsedTimer timer;
+    timer.start();
+    int status = 0;
+    ::waitpid(growInChild(), &status, 0);
+    const qint64 longest = timer.nsecsElapsed() / 1000 * 11 / 10;
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QVERIFY(fileBytes("personal.txt") == newBytes);
+    QCOMPARE(identityOf("personal.txt").node, node); // grown, not replaced
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    int kills = 0, cutShort = 0, onOld = 0, onNext = 0, finished = 0;
+    timer.restart();
+    for (int round = 0; timer.elapsed() < 30000 && (cutShort < 3 || kills < 30) && kills < 300; ++round) {
+        putFile("personal.txt", oldBytes);
+        QFile::remove(kJournalName);
+        const pid_t pid = growInChild();
+        // Every other kill comes anywhere in the shut-down; the others once the file begins to grow.
+        if (round % 2) {
+            ::usleep(useconds_t(random.bounded(longest + 1)));
+        } else {
+            while (QFileInfo("personal.txt").size() == oldBytes.size() && ::waitpid(pid, &status, WNOHANG) == 0) {
+            }
+            ::usleep(useconds_t(random.bounded(300)));
+        }
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        const QByteArray where = "seed " + QByteArray::number(seed) + " kill " + QByteArray::number(kills);
+        if (!WIFSIGNALED(status)) {
+            ++finished;
+            QVERIFY2(fileBytes("personal.txt") == newBytes && !QFile::exists(kJournalName), where);
+            continue;
+        }
+        ++kills;
+        const qint64 size = QFileInfo("personal.txt").size();
+        if (size > oldBytes.size() && size < newBytes.size()) ++cutShort;
+        cutBackInterruptedGrowths(kJournalName); // as the next start does
+        const std::optional<LeftJournal> left = readLeftJournal(kJournalName);
+        const JournalSegment &segment = left ? (*left)[StoreFile::Personal] : JournalSegment{};
+        const FileIdentity now = identityOf("personal.txt");
+        const QString text = readMemoFile("personal.txt");
+        if (segment.base && now == segment.base->identity) {
+            ++onOld;
+            // Before the growth was announced the journal may still lack the typing, as a kill in the
+            // typing's last moment leaves it; once announced, it holds it all.
+            QVERIFY2(applyEdits(text, segment.edits) == whole || (!segment.next && text == oldText), where);
+        } else if (segment.next && now == segment.next->identity) {
+            ++onNext;
+            QVERIFY2(applyEdits(text, segment.afterNext().edits) == whole, where);
+        } else {
+            // No journal to go by: killed before its first record, or once it was removed.
+            QVERIFY2(!segment.base, where);
+            const QByteArray stored = fileBytes("personal.txt");
+            QVERIFY2(stored == oldBytes || stored == newBytes, where);
+        }
+    }
+    qInfo("growing took %lld us; %d kills: %d cut short, %d found on the old version, %d on the new; %d finished",
+          longest * 10 / 11, kills, cutShort, onOld, onNext, finished);
+    QVERIFY2(cutShort > 0, "no kill came while the file was being grown");
+#else
+    QSKIP("needs fork and SIGKILL");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestJournal)
