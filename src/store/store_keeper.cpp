@@ -190,6 +190,7 @@ bool StoreKeeper::stageMemo(StoreFile file, const QString &name, const QString &
     const std::optional<qint64> from = grownFrom(file, name, path);
     if (!from) return stage(file, name, text.size(), whole);
     QByteArray end = memoTextBytes(QStringView(text).sliced(*from));
+    if (end.isEmpty()) return true; // typed and taken back: the file holds the text
     // The growth goes in the journal whole: a long one is written as a new file instead.
     if (end.size() > kMostGrowth) return stage(file, name, text.size(), whole);
     const FileIdentity known = *ledger_.knownVersion(file);

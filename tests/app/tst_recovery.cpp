@@ -185,6 +185,7 @@ private slots:
     void shutDownKeepsTheDaysFirstVersions();
     void memoGrownAtItsEndIsGrownInPlace_data();
     void memoGrownAtItsEndIsGrownInPlace();
+    void textTypedAndTakenBackLeavesTheFile();
     void growthCutShortIsTakenUp_data();
     void growthCutShortIsTakenUp();
     void readOnlyFolderKeepsTheTyping_data();
@@ -579,6 +580,25 @@ void TestRecovery::memoGrownAtItsEndIsGrownInPlace()
     QVERIFY(!journalExists());
     QVERIFY(fx.platform.boxes.isEmpty());
     QVERIFY(fx.platform.messages.isEmpty());
+#else
+    QSKIP("grows files in place only on POSIX systems");
+#endif
+}
+
+void TestRecovery::textTypedAndTakenBackLeavesTheFile()
+{
+#ifdef Q_OS_UNIX
+    WindowFixture fx(ordinaryStore());
+    keepTodaysBackup(fx);
+    const FileIdentity before = identityOf("personal.txt");
+    TMemform &form = fx.build();
+    auto *memo = control<MemoEdit>(&form, "persmemo");
+    const qsizetype end = memo->memoText().size();
+    memo->replaceRange(end, end, "typed");
+    memo->replaceRange(end, end + 5, "");
+    form.FormDestroy();
+    QVERIFY(identityOf("personal.txt") == before);
+    QVERIFY(!journalExists());
 #else
     QSKIP("grows files in place only on POSIX systems");
 #endif
