@@ -1,5 +1,7 @@
 #include "store/journal_replay.h"
 
+#include "base/large_text.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -111,7 +113,7 @@ std::optional<QString> applyEdits(const QString &text, const QList<JournalEdit> 
         }
         length += edit.added.size() - edit.removed;
     }
-    QString result(length, Qt::Uninitialized);
+    QString result = unwrittenText(length);
     char16_t *out = reinterpret_cast<char16_t *>(result.data());
     for (const Piece &piece : pieces) {
         const QChar *from = (piece.added ? addedText : text).constData() + piece.start;
