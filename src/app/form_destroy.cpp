@@ -1,7 +1,8 @@
 // The shut-down sequence: writes the controls back to the store. Each file is written on its own,
-// so one that cannot be written costs none of the others; every failure is reported. The new texts
-// are all written beside their files first, and then renamed over them, so that the disk is synced
-// once for all of them (store_keeper.h). Once every file is written the journal goes; after a failure
+// so one that cannot be written costs none of the others; every failure is reported. A file that holds
+// its text already is left alone; the new texts are all written beside their files first (or, for a
+// memo that only grew, announced), and then renamed over them (or grown in place), so that the disk is
+// synced once for all of them (store_keeper.h). Once every file is written the journal goes; after a failure
 // it stays, so the next start still has those changes.
 
 #include "app/memform.h"

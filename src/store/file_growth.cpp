@@ -35,8 +35,7 @@ namespace {
 
 FileIdentity identityOfOpen(int fd, struct stat &st)
 {
-    if (::fstat(fd, &st) != 0) return {};
-    return {true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino)};
+    return ::fstat(fd, &st) == 0 ? identityOf(st) : FileIdentity{};
 }
 
 bool setModified(int fd, qint64 modified)
@@ -69,9 +68,7 @@ bool mayGrow(const QString &path, const FileIdentity &expected)
 {
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
-    const FileIdentity now{true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                           quint64(st.st_ino)};
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && now == expected &&
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && identityOf(st) == expected &&
            ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 

@@ -15,3 +15,7 @@ struct FileIdentity {
 };
 
 FileIdentity identityOf(const QString &path);
+#ifdef Q_OS_UNIX
+// The same from what stat() or fstat() gave.
+FileIdentity identityOf(const struct stat &st);
+#endif

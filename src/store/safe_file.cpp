@@ -438,8 +438,7 @@ std::optional<FileIdentity> SafeFile::prepare()
     // Neither a sync nor the rename changes the size or the time it has now.
     struct stat st {};
     if (::fstat(fd_, &st) != 0) streamWriteError();
-    return FileIdentity{true, qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                        quint64(st.st_ino)};
+    return identityOf(st);
 }
 
 bool SafeFile::syncData() noexcept

@@ -138,12 +138,20 @@ bool StoreKeeper::holdsBytes(StoreFile file, const QString &name, QByteArrayView
     return holdsKnownVersion(file, name) && storeFileHolds(name, bytes);
 }
 
+std::optional<qint64> StoreKeeper::growableFrom(StoreFile file, const QString &path) const
+{
+    const std::optional<qint64> from = journal_.grownOnlyFrom(file);
+    const std::optional<FileIdentity> known = ledger_.knownVersion(file);
+    if (!from || !known || !ledger_.knownAsWritten(file) || !mayGrow(path, *known)) return std::nullopt;
+    return from;
+}
+
 void StoreKeeper::backUpAhead(StoreFile file, const QString &name)
 {
-    const std::optional<FileIdentity> known = ledger_.knownVersion(file);
     const QString path = storePath(name);
-    if (!journal_.grownOnlyFrom(file) || !known || !mayGrow(path, *known)) return;
-    const auto keep = [path, name, known = *known, today = now_().date(), folder = backupFolder()] {
+    if (!growableFrom(file, path)) return;
+    const auto keep = [path, name, known = *ledger_.knownVersion(file), today = now_().date(),
+                       folder = backupFolder()] {
         try {
             const QString place = dailyBackupPlace(path, name, today, folder);
             if (place.isEmpty()) return;
@@ -167,10 +175,8 @@ void StoreKeeper::awaitBackupsAhead()
 
 std::optional<qint64> StoreKeeper::grownFrom(StoreFile file, const QString &name, const QString &path) const
 {
-    const std::optional<qint64> from = journal_.grownOnlyFrom(file);
-    if (!from || !ledger_.knownAsWritten(file) || !holdsKnownVersion(file, name) ||
-        !mayGrow(path, *ledger_.knownVersion(file)))
-        return std::nullopt;
+    const std::optional<qint64> from = growableFrom(file, path);
+    if (!from) return std::nullopt;
     // The day's backup must be there already: growing changes the old file itself.
     try {
         if (!dailyBackupPlace(path, name, now_().date(), backupFolder()).isEmpty()) return std::nullopt;

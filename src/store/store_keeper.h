@@ -10,7 +10,8 @@
 // puts in the journal which version each file is about to become, and putInPlace() renames each over
 // its file. A run killed anywhere in between finds every file either as it was or as announced. A file
 // that is rewritten in place cannot wait: stage() writes it at once, once the journal given so far is on
-// disk, and the journal learns so before the next file is touched.
+// disk, and the journal learns so before the next file is touched. A memo grown in place (stageMemo())
+// waits like a renamed one: putInPlace() grows it once its growth is on disk in the journal.
 
 #include "store/journal.h"
 #include "store/safe_file.h"
@@ -89,7 +90,8 @@ private:
     bool holdsKnownVersion(StoreFile file, const QString &name) const;
     void awaitBackupsAhead();
     // How many characters of the memo's text the file holds already, when the rest only follows them
-    // and may be written after them in place.
+    // and the file at path may be grown by it in place; grownFrom() also asks for today's backup.
+    std::optional<qint64> growableFrom(StoreFile file, const QString &path) const;
     std::optional<qint64> grownFrom(StoreFile file, const QString &name, const QString &path) const;
 
     struct Staged {
