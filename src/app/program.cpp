@@ -14,8 +14,15 @@
 
 #include <QApplication>
 #include <QThread>
+#include <QThreadPool>
 
 #include <optional>
+
+namespace {
+
+constexpr int kIdlePainterMilliseconds = 50;
+
+} // namespace
 
 int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &beforeShow)
 {
@@ -36,6 +43,9 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     });
     QApplication app(argc, argv);
     fonts.reset();
+    // The painter fills large areas on threads of the global pool. Idle ones go soon, not after half a
+    // minute: each one still there is one more for the system to stop as the process ends.
+    QThreadPool::globalInstance()->setExpiryTimeout(kIdlePainterMilliseconds);
     QApplication::setStyle(new HintStyle);
 
     QtPlatform platform;
@@ -58,7 +68,7 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     if (beforeShow) beforeShow(form);
     form.show();
     const int status = QApplication::exec();
-    form.hide();
+    form.closeForGood();
     form.FormDestroy();
     if (mayEndAtOnce()) {
         lock->release();
