@@ -261,8 +261,19 @@ void TMemform::readyHiddenPages()
 void TMemform::closeEvent(QCloseEvent *event)
 {
     // Closing never asks: the program ends, and the store is written on the way out.
+    if (closingForGood_) return;
     event->ignore();
     emit endRequested();
+}
+
+void TMemform::closeForGood()
+{
+    // Closed rather than hidden: a window that is closing does not ask the display where the pointer
+    // is, for the widgets under it, which would keep the shut-down waiting for the display's answer.
+    closingForGood_ = true;
+    // Nor does it ask the application to quit: that would also end a message box the shut-down shows.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    close();
 }
 
 SpeedButton *TMemform::buttonMarked(QChar letter) const

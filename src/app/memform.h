@@ -35,6 +35,8 @@ public:
 
     // The shut-down sequence: writes the store. The program entry calls it once the loop has ended.
     void FormDestroy();
+    // Takes the window off the screen once the loop has ended, before the shut-down.
+    void closeForGood();
 
     bool memoViewShown() const;
 
@@ -105,4 +107,5 @@ private:
     DateValue selectedDate_ = 0;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
+    bool closingForGood_ = false;
 };
