@@ -42,21 +42,27 @@ void Journal::recordEdit(StoreFile file, qsizetype position, qsizetype removed, 
 {
     firstEdited_[std::size_t(file)] = qMin<qint64>(firstEdited_[std::size_t(file)], position);
     changed_[std::size_t(file)] = true;
-    arm();
-    if (pending_ && pending_->file == file) {
-        JournalEdit &p = *pending_;
-        const qsizetype end = p.position + p.added.size();
-        if (removed == 0 && position == end) { // typing on
-            p.added += added;
-            return;
-        }
-        if (added.isEmpty() && removed <= p.added.size() && position + removed == end) { // backspace over it
-            p.added.chop(removed);
-            return;
-        }
+    if (!extendPending(file, position, removed, added)) {
+        takePending();
+        pending_ = JournalEdit{file, position, removed, added};
     }
-    takePending();
-    pending_ = JournalEdit{file, position, removed, added};
+    arm();
+}
+
+bool Journal::extendPending(StoreFile file, qsizetype position, qsizetype removed, const QString &added)
+{
+    if (!pending_ || pending_->file != file) return false;
+    JournalEdit &p = *pending_;
+    const qsizetype end = p.position + p.added.size();
+    if (removed == 0 && position == end) { // typing on
+        p.added += added;
+        return true;
+    }
+    if (added.isEmpty() && removed <= p.added.size() && position + removed == end) { // backspace over it
+        p.added.chop(removed);
+        return true;
+    }
+    return false;
 }
 
 void Journal::markChanged(StoreFile file)
@@ -125,6 +131,12 @@ bool Journal::sync()
 
 void Journal::arm()
 {
+    // The file is made with the first change, not a second later: a shut-down soon after then finds it
+    // made, its name on disk, and has only the last records to sync.
+    if (!open_) {
+        flush();
+        return;
+    }
     if (!timer_.isActive()) timer_.start();
 }
 

@@ -3,7 +3,7 @@
 // in the hidden file .dovetide-journal in the store's folder, so a run that is killed loses at most
 // the last second or two of typing. Records (journal_format.h) are gathered on the user-interface
 // thread, consecutive typing into one record, and handed once a second to the writer's own thread.
-// The file is made with the first change; once the store is written it is removed.
+// The file is made at once with the first change; once the store is written it is removed.
 
 #include "store/journal_format.h"
 #include "store/journal_writer.h"
@@ -54,6 +54,8 @@ public:
     const QString &path() const { return path_; }
 
 private:
+    // Typing on, or backspacing over, the edit not yet handed to the writer.
+    bool extendPending(StoreFile file, qsizetype position, qsizetype removed, const QString &added);
     void arm();
     void takePending();
 

@@ -92,6 +92,7 @@ private slots:
     void typingIsGatheredIntoFewRecords();
     void printedFileStartsAFreshSegment();
     void noChangeMakesNoFile();
+    void firstChangeMakesTheFileAtOnce();
     void removedJournalStartsAgainOnTheNextChange();
     void resumeCutsTheDamagedEnd();
     void sizeLimitFailsTheWriteOnly();
@@ -336,7 +337,7 @@ void TestJournal::typingIsGatheredIntoFewRecords()
     }
     journal.sync();
     const std::optional<LeftJournal> left = readLeftJournal(QLatin1String(kJournalName));
-    QCOMPARE(left->parsed.records.size(), 6 + 1); // the six bases, one edit
+    QCOMPARE(left->parsed.records.size(), 6 + 2); // the six bases, the first key (which made the file), one edit
     QCOMPARE(applyEdits(QString(), left->segments[std::size_t(StoreFile::Jotter)].edits), typed);
 }
 
@@ -366,6 +367,19 @@ void TestJournal::noChangeMakesNoFile()
         journal.sync();
     }
     QVERIFY(!QFile::exists(QLatin1String(kJournalName)));
+}
+
+// A run killed before the journal's first second is up still has its first change back.
+void TestJournal::firstChangeMakesTheFileAtOnce()
+{
+    {
+        Journal journal;
+        journal.begin({baseFor(StoreFile::Personal, 4)});
+        journal.recordEdit(StoreFile::Personal, 4, 0, "x");
+    } // gone without a flush or a sync
+    const std::optional<LeftJournal> left = readLeftJournal(QLatin1String(kJournalName));
+    QVERIFY(left);
+    QCOMPARE(applyEdits("memo", (*left)[StoreFile::Personal].edits), QString("memox"));
 }
 
 // Past a file-size limit the journal's write fails; the signal the system sends must not end the diary.
