@@ -91,9 +91,10 @@ std::optional<Child> startIn(const char *program, const fs::path &dir,
 // it times (see diary_first_paint.cpp); nullopt if it never got there.
 std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, const char *dayClick = nullptr)
 {
-    // The run before ended at its first paint, leaving its lock behind, where a run that ends normally
-    // leaves none.
+    // The run before ended at its first paint or its day click, leaving its lock behind (and after a day
+    // click, its journal, with the date the click added), where a run that ends normally leaves neither.
     fs::remove(dir / ".dovetide.lock");
+    fs::remove(dir / ".dovetide-journal");
     const auto start = std::chrono::steady_clock::now();
     const std::optional<Child> child =
         startIn(program, dir, {{"DOVETIDE_BENCH_FIRST_PAINT", "1"}, {"DOVETIDE_BENCH_DAY_CLICK", dayClick}});
