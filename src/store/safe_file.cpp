@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <system_error>
 #include <utility>
 
 #ifndef Q_OS_WIN
@@ -356,7 +355,6 @@ SafeFile::SafeFile(const QString &path, const QString &name)
             ::unlink(temporary_.constData());
             fd_ = -1;
         }
-        if (fd_ >= 0 && exists) dropOldPages(old.st_size);
         if (fd_ >= 0) return;
         temporary_.clear();
         if (!exists) cannotCreate(name);
@@ -380,7 +378,6 @@ SafeFile::SafeFile(const QString &path, const QString &name)
 
 SafeFile::~SafeFile()
 {
-    awaitOldPagesDropped();
     if (committed_) return;
     if (temporary_.isEmpty()) {
         if (fd_ >= 0 && restore()) dropOldCopy(copy_); // else the next start puts the copy back
@@ -405,33 +402,6 @@ void SafeFile::write(const char *data, qsizetype size)
     copy_.clear();
     const qint64 done = written_ - before;
     if (!writeAll(fd_, data + done, size - done, written_)) streamWriteError();
-}
-
-// The old file's pages in memory go while the new text is written: the rename that takes its last name
-// would otherwise wait while the system drops them all. Only its copy in memory goes, never its contents.
-void SafeFile::dropOldPages(qint64 size)
-{
-#ifdef Q_OS_LINUX
-    constexpr qint64 kWorthAThread = 1024 * 1024;
-    if (size < kWorthAThread) return;
-    const int fd = ::open(target_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    try {
-        oldPagesDropped_ = std::thread([fd] {
-            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-            ::close(fd);
-        });
-    } catch (const std::system_error &) { // no thread to be had: the rename drops them
-        ::close(fd);
-    }
-#else
-    Q_UNUSED(size);
-#endif
-}
-
-void SafeFile::awaitOldPagesDropped() noexcept
-{
-    if (oldPagesDropped_.joinable()) oldPagesDropped_.join();
 }
 
 // The disk starts on what is written while the rest is still being encoded, so the sync before the
@@ -482,7 +452,6 @@ bool SafeFile::syncData() noexcept
 
 void SafeFile::replace()
 {
-    awaitOldPagesDropped();
     // Synced before the rename, so that after a power cut the name holds the old text or the whole new one.
     if (!syncData() || ::rename(temporary_.constData(), target_.constData()) != 0) {
         ::unlink(temporary_.constData());

@@ -21,7 +21,6 @@
 #include <QSaveFile>
 #else
 #include <ctime>
-#include <thread>
 #endif
 
 class QFile;
@@ -76,8 +75,6 @@ private:
 #else
     bool restore() noexcept;
     void startWriteBack();
-    void dropOldPages(qint64 size);
-    void awaitOldPagesDropped() noexcept;
 
     QByteArray target_;             // the file itself, links followed
     QByteArray temporary_;          // empty when the file is rewritten in place
@@ -90,6 +87,5 @@ private:
     bool truncated_ = false;
     bool committed_ = false;
     bool synced_ = false;
-    std::thread oldPagesDropped_; // renamed over: drops the old file's pages meanwhile
 #endif
 };

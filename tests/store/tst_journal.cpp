@@ -98,7 +98,6 @@ private slots:
     void sizeLimitFailsTheWriteOnly();
 
     void firstWriteOfTheDayKeepsThePreviousVersion();
-    void renamedFileIsKeptByALink_data();
     void renamedFileIsKeptByALink();
     void backupLinkLeftByAKillStillLetsTheFileBeRenamed();
     void backupIsACopyWhereNoLinkCanServe_data();
@@ -486,20 +485,11 @@ struct stat statOf(const QString &name)
 #endif
 
 // A file replaced by rename is never written again: the day's backup is that very file, linked before
-// the rename, and it keeps the old text through the replacement and the day's later writes. A large
-// one has its pages in memory dropped while the new text is written, and only those.
-void TestJournal::renamedFileIsKeptByALink_data()
-{
-    QTest::addColumn<QByteArray>("yesterday");
-    QTest::newRow("small file") << QByteArray("yesterday");
-    QTest::newRow("large file") << QByteArray("a line of yesterday\r\n").repeated(150000);
-}
-
+// the rename, and it keeps the old text through the replacement and the day's later writes.
 void TestJournal::renamedFileIsKeptByALink()
 {
 #ifdef Q_OS_UNIX
-    QFETCH(QByteArray, yesterday);
-    putFile("personal.txt", yesterday);
+    putFile("personal.txt", "yesterday");
     const ino_t old = statOf("personal.txt").st_ino;
     Keeping keeping({StoreFile::Personal});
     auto &[ledger, journal, keeper] = keeping;
@@ -508,7 +498,7 @@ void TestJournal::renamedFileIsKeptByALink()
                              [text](SafeFile &file) { writeMemoText(file, text); }));
     const QString backup = ".dovetide-backup/2026-12-21/personal.txt";
     QCOMPARE(fileBytes("personal.txt"), QByteArray("second"));
-    QVERIFY(fileBytes(backup) == yesterday);
+    QCOMPARE(fileBytes(backup), QByteArray("yesterday"));
     QCOMPARE(statOf(backup).st_ino, old);
     QCOMPARE(statOf(backup).st_nlink, nlink_t(1));
     QCOMPARE(statOf("personal.txt").st_nlink, nlink_t(1));
