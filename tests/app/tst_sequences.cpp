@@ -327,6 +327,8 @@ void TestSequences::sizeLimitCostsNoOther()
     TMemform &form = fx.build();
     control<MemoEdit>(&form, "persmemo")->appendLine(QString(20000, QLatin1Char('p')));
     control<MemoEdit>(&form, "jot")->appendLine("new");
+    // The journal's thread is done before the limit comes, which it would pass with the typing.
+    fx.ctx->journal.sync();
     {
         // The signal as the program finds it: a size limit must not end the shut-down.
         const FileSizeLimit limited(8192, false);
