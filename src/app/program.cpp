@@ -9,6 +9,7 @@
 #include "platform/end_requests.h"
 #include "platform/font_warmup.h"
 #include "platform/qt_platform.h"
+#include "store/safe_file.h"
 #include "store/store_lock.h"
 #include "widgets/hint_style.h"
 
@@ -30,6 +31,8 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     // at once. Taken by that thread, the window's keys would pass by the program's key filter, which Qt
     // runs for the main thread only: Escape would not end the program.
     QThread::currentThread();
+    // Before any thread writes: the day's backup made ahead, for one, copies a whole memo.
+    failWritesPastSizeLimit();
     std::optional<FontWarmup> fonts(std::in_place);
     // The store is looked at, locked and read while the program connects to the display and builds
     // the window.

@@ -1,6 +1,7 @@
 #include "store/daily_backup.h"
 
 #include "base/diary_error.h"
+#include "store/safe_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@ QString dailyBackupPlace(const QString &path, const QString &name, QDate today, 
 
 void copyBackup(const QString &path, const QString &place)
 {
+    failWritesPastSizeLimit();
     // QFile::copy goes through a temporary and a rename, so a copy cut short is never taken for the day's.
     QFile source(path);
     if (!source.copy(place)) throw DiaryError(source.errorString());

@@ -8,7 +8,6 @@
 #include <optional>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -90,10 +89,7 @@ void JournalWriter::run()
         batch.swap(jobs_);
         busy_ = true;
         lock.unlock();
-#ifdef Q_OS_UNIX
-        // A file-size limit must fail the journal's write, not kill the diary before it saves the store.
-        std::signal(SIGXFSZ, SIG_IGN);
-#endif
+        failWritesPastSizeLimit();
         bool written = false;
         bool created = false;
         QByteArray bytes;

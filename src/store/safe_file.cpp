@@ -153,6 +153,8 @@ QString SafeFile::folder() const
 
 void syncStoreFolder(const QString &) {}
 
+void failWritesPastSizeLimit() {}
+
 bool SafeFile::leavesOldFile() const
 {
     return false;
@@ -334,8 +336,7 @@ void openStoreFile(QFile &file, const QString &path, const QString &name)
 
 SafeFile::SafeFile(const QString &path, const QString &name)
 {
-    // A file-size limit must fail the write, not kill the diary with the other files unsaved.
-    std::signal(SIGXFSZ, SIG_IGN);
+    failWritesPastSizeLimit();
 
     const QString target = followLink(path);
     const QString folder = QFileInfo(target).path();
@@ -468,6 +469,11 @@ QString SafeFile::folder() const
 void syncStoreFolder(const QString &folder)
 {
     syncFolder(folder);
+}
+
+void failWritesPastSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool SafeFile::leavesOldFile() const

@@ -37,6 +37,11 @@ void removeLeftoverTemporaries();
 // Puts the renames done in folder on disk (where the system syncs folders).
 void syncStoreFolder(const QString &folder);
 
+// Past a file-size limit the system ends a process that writes on: the diary's writes fail there instead,
+// and are reported, with the other files still saved. Each of the diary's writers calls it first, and the
+// program at its start, for the writes of others.
+void failWritesPastSizeLimit();
+
 class SafeFile {
 public:
     // Raises "Cannot create file <name>", or "<name> is not a regular file".

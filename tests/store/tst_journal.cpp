@@ -104,6 +104,7 @@ private slots:
     void backupIsACopyWhereNoLinkCanServe();
     void backupsOlderThanAWeekGo();
     void backupThatCannotBeMadeDoesNotStopTheWrite();
+    void backupCopyPastASizeLimitFails();
     void outsideVersionIsKeptBeside();
     void failedWriteKeepsAChangedText();
     void printedAndUnchangedTakesTheOutsideVersion();
@@ -626,6 +627,23 @@ void TestJournal::backupThatCannotBeMadeDoesNotStopTheWrite()
     QCOMPARE(keeper.takeNotices(), QStringList({"The day's backups of times.txt, personal.txt and business.txt" +
                                                 reason + "; the files were written all the same."}));
     QVERIFY(keeper.takeNotices().isEmpty());
+}
+
+// Past a file-size limit the copy fails rather than end the diary: the day's backup made ahead copies a
+// whole memo on its own thread, maybe before anything else has written.
+void TestJournal::backupCopyPastASizeLimitFails()
+{
+#ifdef Q_OS_UNIX
+    putFile("personal.txt", QByteArray(20000, 'p'));
+    QVERIFY(QDir().mkpath("backup"));
+    {
+        const FileSizeLimit limited(8192, false); // the signal as the program finds it
+        QVERIFY_THROWS_EXCEPTION(DiaryError, copyBackup("personal.txt", "backup/personal.txt"));
+    }
+    QVERIFY(!QFile::exists("backup/personal.txt"));
+#else
+    QSKIP("needs a file size limit");
+#endif
 }
 
 void TestJournal::outsideVersionIsKeptBeside()
