@@ -87,14 +87,20 @@ std::optional<Child> startIn(const char *program, const fs::path &dir,
     return Child{pid, out[0]};
 }
 
+// A run that ended at its first paint or its day click left its lock behind, and after a day click its
+// journal too, with the date the click added: the next run would take that up. A run that ends normally
+// leaves neither.
+void clearEndedRun(const fs::path &dir)
+{
+    fs::remove(dir / ".dovetide.lock");
+    fs::remove(dir / ".dovetide-journal");
+}
+
 // One start of the program in dir, up to its first paint, or with dayClick set up to the first day click
 // it times (see diary_first_paint.cpp); nullopt if it never got there.
 std::optional<Run> runToFirstPaint(const char *program, const fs::path &dir, const char *dayClick = nullptr)
 {
-    // The run before ended at its first paint or its day click, leaving its lock behind (and after a day
-    // click, its journal, with the date the click added), where a run that ends normally leaves neither.
-    fs::remove(dir / ".dovetide.lock");
-    fs::remove(dir / ".dovetide-journal");
+    clearEndedRun(dir);
     const auto start = std::chrono::steady_clock::now();
     const std::optional<Child> child =
         startIn(program, dir, {{"DOVETIDE_BENCH_FIRST_PAINT", "1"}, {"DOVETIDE_BENCH_DAY_CLICK", dayClick}});
@@ -131,6 +137,7 @@ bool closesWithin(int fd, int timeoutMs)
 // day click and a character typed at the start of the Personal memo).
 std::optional<double> runFromEscapeToEnd(const char *program, const fs::path &dir, const char *how)
 {
+    clearEndedRun(dir);
     const std::optional<Child> child = startIn(program, dir, {{"DOVETIDE_BENCH_EXIT", how}});
     if (!child) return std::nullopt;
     const std::string line = lineFrom(child->output, 60000);
