@@ -8,13 +8,6 @@
 
 #include <chrono>
 
-FileIdentity grownVersion(const FileIdentity &from, qsizetype bytes)
-{
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return {true, from.size + bytes, qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-            from.node};
-}
-
 #ifndef Q_OS_WIN
 #include <cerrno>
 #include <fcntl.h>
@@ -24,6 +17,13 @@ FileIdentity grownVersion(const FileIdentity &from, qsizetype bytes)
 #include <algorithm>
 #include <ctime>
 #endif
+
+FileIdentity grownVersion(const FileIdentity &from, qsizetype bytes)
+{
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return {true, from.size + bytes, qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+            from.node};
+}
 
 #ifndef Q_OS_WIN
 namespace {
@@ -66,10 +66,11 @@ bool writeAt(int fd, QByteArrayView bytes, qint64 at)
 
 bool mayGrow(const QString &path, const FileIdentity &expected)
 {
+    const QByteArray name = QFile::encodeName(path);
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
+    if (::stat(name.constData(), &st) != 0) return false;
     return S_ISREG(st.st_mode) && st.st_nlink == 1 && identityOf(st) == expected &&
-           ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+           ::access(name.constData(), W_OK) == 0;
 }
 
 void growFile(const QString &path, const FileIdentity &from, QByteArrayView bytes, const FileIdentity &next)
