@@ -2,7 +2,7 @@
 
 #include "platform/platform.h"
 
-#include <QFile>
+#include <QResource>
 
 namespace {
 
@@ -10,10 +10,10 @@ namespace {
 constexpr std::array resources{":/sounds/year.wav", ":/sounds/click.wav", ":/sounds/reminder.wav"};
 static_assert(resources.size() == soundCount, "one resource for each sound");
 
+// The image where the program holds it, not a copy (the resources are stored uncompressed).
 QByteArray resource(const char *path)
 {
-    QFile file(QString::fromLatin1(path));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return QResource(QString::fromLatin1(path)).uncompressedData();
 }
 
 } // namespace

@@ -9,9 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 #ifndef Q_OS_WIN
@@ -53,11 +53,15 @@ const QString kOldCopyPrefix = QStringLiteral(".dovetide-old-");
     fail(QStringLiteral("Stream write error"));
 }
 
-bool isTemporaryName(const QString &entry)
+// A name as createTemporary() makes them. Matched here rather than by a pattern, which would load the
+// regular-expression engine into every start for one folder listing.
+bool isTemporaryName(QStringView entry)
 {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(kTemporaryPrefix) + QStringLiteral("[A-Za-z0-9]{%1}").arg(kTemporaryTail)));
-    return pattern.match(entry).hasMatch();
+    if (entry.size() != kTemporaryPrefix.size() + kTemporaryTail || !entry.startsWith(kTemporaryPrefix)) return false;
+    const QStringView tail = entry.sliced(kTemporaryPrefix.size());
+    return std::all_of(tail.begin(), tail.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    });
 }
 
 // The file a store name stands for: through a link to where it leads, so the link itself stays.
@@ -94,9 +98,7 @@ void removeLeftoverTemporaries()
         folders.insert(QFileInfo(target).path());
     for (const QString &folder : folders) {
         const QDir dir(folder);
-        const QStringList entries =
-            dir.entryList({kTemporaryPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-        for (const QString &entry : entries)
+        for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
             if (isTemporaryName(entry)) QFile::remove(dir.filePath(entry));
     }
 }
