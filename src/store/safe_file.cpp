@@ -98,7 +98,7 @@ void removeLeftoverTemporaries()
         folders.insert(QFileInfo(target).path());
     for (const QString &folder : folders) {
         const QDir dir(folder);
-        for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted))
             if (isTemporaryName(entry)) QFile::remove(dir.filePath(entry));
     }
 }
