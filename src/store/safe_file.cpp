@@ -26,6 +26,8 @@ namespace {
 
 const QString kTemporaryPrefix = QStringLiteral(".dovetide-tmp-");
 constexpr int kTemporaryTail = 6;
+// What the tail of a temporary's name is made of.
+constexpr QStringView kTemporaryLetters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 const QString kOldCopyPrefix = QStringLiteral(".dovetide-old-");
 
 [[noreturn]] void fail(const QString &message)
@@ -59,9 +61,7 @@ bool isTemporaryName(QStringView entry)
 {
     if (entry.size() != kTemporaryPrefix.size() + kTemporaryTail || !entry.startsWith(kTemporaryPrefix)) return false;
     const QStringView tail = entry.sliced(kTemporaryPrefix.size());
-    return std::all_of(tail.begin(), tail.end(), [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
-    });
+    return std::all_of(tail.begin(), tail.end(), [](QChar c) { return kTemporaryLetters.contains(c); });
 }
 
 // The file a store name stands for: through a link to where it leads, so the link itself stays.
@@ -221,11 +221,10 @@ nlink_t backupLinks(const QString &name, const struct stat &file)
 // A new file in folder with a name no other file has; -1 when the folder takes none.
 int createTemporary(const QString &folder, QByteArray &path)
 {
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         QString name = kTemporaryPrefix;
         for (int i = 0; i < kTemporaryTail; ++i)
-            name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+            name += kTemporaryLetters[QRandomGenerator::global()->bounded(kTemporaryLetters.size())];
         path = QFile::encodeName(QDir(folder).filePath(name));
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
