@@ -29,6 +29,7 @@ constexpr int kTemporaryTail = 6;
 // What the tail of a temporary's name is made of.
 constexpr QStringView kTemporaryLetters = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 const QString kOldCopyPrefix = QStringLiteral(".dovetide-old-");
+const QString kRetiredPrefix = QStringLiteral(".dovetide-retired-");
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -72,11 +73,22 @@ QString followLink(const QString &path)
     return info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
 }
 
-// Where the whole old contents of a file rewritten in place are kept until the rewrite is done.
-QString oldCopyOf(const QString &target)
+// The name beside a file under which the diary keeps another version of it for a while: the whole old
+// contents of a file rewritten in place until the rewrite is done (kOldCopyPrefix), or a replaced file
+// until the next start (kRetiredPrefix).
+QString besideFile(const QString &prefix, const QString &target)
 {
     const QFileInfo info(target);
-    return QDir(info.path()).filePath(kOldCopyPrefix + info.fileName());
+    return QDir(info.path()).filePath(prefix + info.fileName());
+}
+
+// Each store file itself, links followed.
+QStringList storeTargets()
+{
+    QStringList targets;
+    for (const StoreFileNames &names : storeFileNames)
+        targets << followLink(storePath(QString::fromLatin1(names.stored)));
+    return targets;
 }
 
 #ifndef Q_OS_WIN
@@ -87,9 +99,7 @@ void putBackInterruptedRewrites(const QStringList &targets);
 
 void removeLeftoverTemporaries()
 {
-    QStringList targets; // each store file itself, links followed
-    for (const StoreFileNames &names : storeFileNames)
-        targets << followLink(storePath(QString::fromLatin1(names.stored)));
+    const QStringList targets = storeTargets();
 #ifndef Q_OS_WIN
     putBackInterruptedRewrites(targets);
 #endif
@@ -154,6 +164,8 @@ QString SafeFile::folder() const
 }
 
 void syncStoreFolder(const QString &) {}
+
+void removeRetiredFiles() {}
 
 void failWritesPastSizeLimit() {}
 
@@ -263,7 +275,7 @@ QByteArray keepOldCopy(const QByteArray &target, const QByteArray &bytes, const 
     const struct timespec times[2] = {old.st_atim, old.st_mtim};
     const bool kept = ::fchmod(fd, old.st_mode & 0666) == 0 && writeAll(fd, bytes.constData(), bytes.size(), written) &&
                       ::futimens(fd, times) == 0 && ::fsync(fd) == 0;
-    const QByteArray copy = QFile::encodeName(oldCopyOf(QFile::decodeName(target)));
+    const QByteArray copy = QFile::encodeName(besideFile(kOldCopyPrefix, QFile::decodeName(target)));
     if (::close(fd) != 0 || !kept || ::rename(temporary.constData(), copy.constData()) != 0) {
         ::unlink(temporary.constData());
         return {};
@@ -294,7 +306,7 @@ bool readCopy(const QByteArray &copy, QByteArray &bytes, struct stat &st)
 void putBackInterruptedRewrites(const QStringList &targets)
 {
     for (const QString &target : targets) {
-        const QByteArray copy = QFile::encodeName(oldCopyOf(target));
+        const QByteArray copy = QFile::encodeName(besideFile(kOldCopyPrefix, target));
         QByteArray bytes;
         struct stat old {};
         struct stat now {};
@@ -455,11 +467,26 @@ bool SafeFile::syncData() noexcept
 void SafeFile::replace()
 {
     // Synced before the rename, so that after a power cut the name holds the old text or the whole new one.
-    if (!syncData() || ::rename(temporary_.constData(), target_.constData()) != 0) {
+    const bool synced = syncData();
+    const QByteArray retired = synced ? retireOld() : QByteArray();
+    if (!synced || ::rename(temporary_.constData(), target_.constData()) != 0) {
         ::unlink(temporary_.constData());
+        if (!retired.isEmpty()) ::unlink(retired.constData());
         streamWriteError();
     }
     committed_ = true;
+}
+
+// A rename that takes a file's last name frees its blocks there and then, which is most of the rename's
+// time, the more so for a long memo: given a name of its own first, the old file is freed at the next
+// start instead, once the store is read. That name is taken when an earlier rename of this run left a
+// file under it; this old file then goes at once. Returns the name given, or empty.
+QByteArray SafeFile::retireOld() const
+{
+    struct stat st {};
+    if (::stat(target_.constData(), &st) != 0 || st.st_nlink != 1) return {}; // none, or kept under another name
+    QByteArray retired = QFile::encodeName(besideFile(kRetiredPrefix, QFile::decodeName(target_)));
+    return ::link(target_.constData(), retired.constData()) == 0 ? retired : QByteArray();
 }
 
 QString SafeFile::folder() const
@@ -470,6 +497,15 @@ QString SafeFile::folder() const
 void syncStoreFolder(const QString &folder)
 {
     syncFolder(folder);
+}
+
+void removeRetiredFiles()
+{
+    for (const QString &target : storeTargets()) {
+        const QByteArray retired = QFile::encodeName(besideFile(kRetiredPrefix, target));
+        struct stat st {};
+        if (::lstat(retired.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(retired.constData());
+    }
 }
 
 void failWritesPastSizeLimit()

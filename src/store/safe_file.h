@@ -9,6 +9,7 @@
 // they are also kept beside it as ".dovetide-old-<name>" until the rewrite is done, for the next start to
 // put back after a crash. A link is written through. Links the diary's own backup folder holds to a
 // file are not the user's: such a file is still replaced by rename, which leaves them the old text.
+// A file replaced by rename keeps its old text as ".dovetide-retired-<name>" until the next start.
 
 #include "store/file_identity.h"
 
@@ -33,6 +34,10 @@ void openStoreFile(QFile &file, const QString &path, const QString &name);
 // to: a store file's kept old contents go back into it, and files named as the temporaries are removed.
 // Nothing else is touched; failures are passed over.
 void removeLeftoverTemporaries();
+
+// Removes the old files the renames of the last run left beside the store files, once nothing needs
+// them; failures are passed over.
+void removeRetiredFiles();
 
 // Puts the renames done in folder on disk (where the system syncs folders).
 void syncStoreFolder(const QString &folder);
@@ -79,6 +84,7 @@ private:
     QSaveFile file_;
 #else
     bool restore() noexcept;
+    QByteArray retireOld() const;
     void startWriteBack();
 
     QByteArray target_;             // the file itself, links followed

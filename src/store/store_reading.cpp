@@ -38,6 +38,7 @@ void StoreReading::beginAhead(std::function<bool()> open)
                 promises_[std::size_t(file)].set_exception(std::current_exception());
             }
         }
+        removeRetiredFiles(); // last, as no step of the start-up waits for it
     });
 }
 
@@ -52,6 +53,7 @@ StoreRead StoreReading::take(StoreFile file)
     if (!mended_) {
         mended_ = true;
         mend(journalPath_());
+        removeRetiredFiles();
     }
     return read(file);
 }

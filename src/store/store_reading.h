@@ -1,9 +1,9 @@
 #pragma once
 // The start-up's reading of the six store files. Begun ahead, it opens the store (looks at its folder
-// and locks it), mends what an interrupted write left and reads every file on a thread of its own while
-// the program connects to the display and builds the window; the start-up then takes each file at its
-// own step and meets there the error reading it raised, as if it read it then. Not begun, each file is
-// read when it is taken.
+// and locks it), mends what an interrupted write left, reads every file and removes the old files the
+// last run's renames left, on a thread of its own while the program connects to the display and builds
+// the window; the start-up then takes each file at its own step and meets there the error reading it
+// raised, as if it read it then. Not begun, each file is read when it is taken.
 
 #include "store/file_identity.h"
 #include "store/journal.h"

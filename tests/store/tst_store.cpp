@@ -180,6 +180,8 @@ private slots:
     void specialFilesAreLeftAlone_data();
     void specialFilesAreLeftAlone();
     void leftoverTemporariesAreRemoved();
+    void replacedFileWaitsForTheNextStart_data();
+    void replacedFileWaitsForTheNextStart();
     void killedWriteLeavesOldOrNew();
     void oldCopyIsPutBack();
     void onlyAGrowthCutShortIsCutBack_data();
@@ -659,8 +661,11 @@ void TestStore::linkIsWrittenThrough()
     QCOMPARE(fileBytes("elsewhere/made.txt"), QByteArray("made\r\n"));
     QVERIFY(QFileInfo("personal.txt").isSymLink());
     QVERIFY(QFileInfo("business.txt").isSymLink());
-    QCOMPARE(entriesIn("elsewhere"), (QStringList{"made.txt", "real.txt"}));
+    // The file replaced keeps its old text beside the file the link leads to, till the next start.
+    QCOMPARE(entriesIn("elsewhere"), (QStringList{".dovetide-retired-real.txt", "made.txt", "real.txt"}));
     QCOMPARE(entriesIn("."), (QStringList{"business.txt", "elsewhere", "personal.txt"}));
+    removeRetiredFiles();
+    QCOMPARE(entriesIn("elsewhere"), (QStringList{"made.txt", "real.txt"}));
 #else
     QSKIP("needs symbolic links");
 #endif
@@ -725,24 +730,28 @@ void TestStore::readingAheadTakesLikeReadingThen()
 {
     QFETCH(bool, ahead);
     putFile(".dovetide-tmp-Ab3xY9", "left by a crash");
+    putFile(".dovetide-retired-Jotter.txt", "replaced in the last run");
     putFile("Jotter.txt", "jottings\r\nmore");
     putFile("phrase.txt", "Dentist\r\n\r\nCall Mum");
     putFile("personal.txt", QByteArray(300000, 'p'));
     putFile("conf.txt", "255\r\n0");
-    StoreReading reading;
-    if (ahead) reading.beginAhead();
+    std::optional<StoreReading> reading(std::in_place);
+    if (ahead) reading->beginAhead();
 
-    const StoreRead jotter = reading.take(StoreFile::Jotter);
+    const StoreRead jotter = reading->take(StoreFile::Jotter);
     QVERIFY(!QFile::exists(".dovetide-tmp-Ab3xY9"));
     QCOMPARE(jotter.text, QString("jottings\nmore"));
     QCOMPARE(jotter.version, identityOf("Jotter.txt"));
-    QCOMPARE(reading.take(StoreFile::Phrase).items, QStringList({"Dentist", "", "Call Mum"}));
-    QCOMPARE(errorOf([&] { reading.take(StoreFile::Times); }), QString("Cannot open file times.txt"));
-    QCOMPARE(reading.take(StoreFile::Personal).text, QString(300000, 'p'));
-    QCOMPARE(errorOf([&] { reading.take(StoreFile::Business); }), QString("Cannot open file business.txt"));
-    const StoreRead conf = reading.take(StoreFile::Conf);
+    QCOMPARE(reading->take(StoreFile::Phrase).items, QStringList({"Dentist", "", "Call Mum"}));
+    QCOMPARE(errorOf([&] { reading->take(StoreFile::Times); }), QString("Cannot open file times.txt"));
+    QCOMPARE(reading->take(StoreFile::Personal).text, QString(300000, 'p'));
+    QCOMPARE(errorOf([&] { reading->take(StoreFile::Business); }), QString("Cannot open file business.txt"));
+    const StoreRead conf = reading->take(StoreFile::Conf);
     QCOMPARE(conf.text, QString("255\n0"));
     QCOMPARE(conf.version, identityOf("conf.txt"));
+    // The old file the last run's rename left goes once the store is read: its thread has ended.
+    reading.reset();
+    QVERIFY(!QFile::exists(".dovetide-retired-Jotter.txt"));
 }
 
 // A file changed after it was read ahead is taken as read, with the version read, so the ledger knows
@@ -811,6 +820,50 @@ void TestStore::leftoverTemporariesAreRemoved()
 #endif
 }
 
+void TestStore::replacedFileWaitsForTheNextStart_data()
+{
+    QTest::addColumn<int>("writes");
+    QTest::addColumn<QString>("inTheWay"); // what already has the name the old file would take
+    QTest::addColumn<bool>("backedUp");    // the day's backup is a link to the old file
+    QTest::addColumn<QByteArray>("retired");
+    QTest::newRow("replaced") << 1 << "" << false << QByteArray("first");
+    QTest::newRow("replaced twice in a run") << 2 << "" << false << QByteArray("first");
+    QTest::newRow("kept as the day's backup") << 1 << "" << true << QByteArray("<missing>");
+    QTest::newRow("a folder has the name") << 1 << "folder" << false << QByteArray("<missing>");
+}
+
+// A file replaced by a rename keeps its old text under a name of its own, for the next start to remove;
+// only one, and none where the old file has a name still, or where the name is taken.
+void TestStore::replacedFileWaitsForTheNextStart()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, writes);
+    QFETCH(QString, inTheWay);
+    QFETCH(bool, backedUp);
+    QFETCH(QByteArray, retired);
+    const QString name = ".dovetide-retired-personal.txt";
+    putFile("personal.txt", "first");
+    if (inTheWay == "folder") QVERIFY(QDir().mkdir(name));
+    if (backedUp) {
+        QVERIFY(QDir().mkpath(".dovetide-backup/2026-12-21"));
+        QCOMPARE(::link("personal.txt", ".dovetide-backup/2026-12-21/personal.txt"), 0);
+    }
+    for (int write = 1; write <= writes; ++write)
+        writeMemoFile("personal.txt", QString("written %1").arg(write));
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("written ") + QByteArray::number(writes));
+    QCOMPARE(statOf("personal.txt").st_nlink, nlink_t(1));
+    QCOMPARE(fileBytes(name), retired);
+    QCOMPARE(temporariesIn("."), QStringList{});
+
+    removeRetiredFiles();
+    QCOMPARE(QFileInfo::exists(name), !inTheWay.isEmpty()); // what is not a file is not the diary's
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("written ") + QByteArray::number(writes));
+    if (backedUp) QCOMPARE(fileBytes(".dovetide-backup/2026-12-21/personal.txt"), QByteArray("first"));
+#else
+    QSKIP("needs hard links");
+#endif
+}
+
 void TestStore::killedWriteLeavesOldOrNew()
 {
 #ifdef Q_OS_UNIX
@@ -873,7 +926,9 @@ void TestStore::killedWriteLeavesOldOrNew()
             }
         }
         removeLeftoverTemporaries(); // as the next start does
+        removeRetiredFiles();
         QVERIFY2(entriesIn(".") == QStringList{"personal.txt"}, where);
+        QVERIFY2(statOf("personal.txt").st_nlink == 1, where); // not left linked to its retired name
     }
     qInfo("a whole write took %lld us; %d kills: %d while writing, %d after writing before the rename, %d after "
           "the rename; %d writes finished first",
@@ -1105,6 +1160,7 @@ void TestStore::sizeLimitKeepsOldFile()
                 QVERIFY2(fileBytes("personal.txt").size() == bytes, where);
             }
             if (linked) QVERIFY2(fileBytes("other.txt") == fileBytes("personal.txt"), where);
+            removeRetiredFiles();
             QVERIFY2(QDir().entryList(QDir::Files | QDir::Hidden) ==
                          (linked ? QStringList{"other.txt", "personal.txt"} : QStringList{"personal.txt"}),
                      where);
@@ -1169,6 +1225,7 @@ void TestStore::fullDiskKeepsOldFile()
     QCOMPARE(error, fits ? QStringLiteral("<no error>") : QStringLiteral("Stream write error"));
     QCOMPARE(fileBytes("personal.txt"), fits ? QByteArray(newBytes, 'n') : old);
     if (linked) QCOMPARE(fileBytes("other.txt"), fileBytes("personal.txt"));
+    removeRetiredFiles();
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden),
              (linked ? QStringList{"filler", "other.txt", "personal.txt"} : QStringList{"filler", "personal.txt"}));
     QVERIFY(QDir::setCurrent(dir_->path()));
