@@ -91,6 +91,26 @@ QStringList storeTargets()
     return targets;
 }
 
+// Removes the regular files whose names are the diary's own, by isOurs, from the store folder and the
+// folders its files' links lead to.
+void removeFilesNamed(const QStringList &targets, bool (*isOurs)(QStringView))
+{
+    QSet<QString> folders{QStringLiteral(".")};
+    for (const QString &target : targets)
+        folders.insert(QFileInfo(target).path());
+    for (const QString &folder : folders) {
+        const QDir dir(folder);
+        for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted))
+            if (isOurs(entry)) QFile::remove(dir.filePath(entry));
+    }
+}
+
+// Any file's, not only a store file's of today's names: a file renamed since keeps none behind.
+bool isRetiredName(QStringView entry)
+{
+    return entry.size() > kRetiredPrefix.size() && entry.startsWith(kRetiredPrefix);
+}
+
 #ifndef Q_OS_WIN
 void putBackInterruptedRewrites(const QStringList &targets);
 #endif
@@ -103,14 +123,12 @@ void removeLeftoverTemporaries()
 #ifndef Q_OS_WIN
     putBackInterruptedRewrites(targets);
 #endif
-    QSet<QString> folders{QStringLiteral(".")};
-    for (const QString &target : targets)
-        folders.insert(QFileInfo(target).path());
-    for (const QString &folder : folders) {
-        const QDir dir(folder);
-        for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted))
-            if (isTemporaryName(entry)) QFile::remove(dir.filePath(entry));
-    }
+    removeFilesNamed(targets, isTemporaryName);
+}
+
+void removeRetiredFiles()
+{
+    removeFilesNamed(storeTargets(), isRetiredName);
 }
 
 #ifdef Q_OS_WIN
@@ -164,8 +182,6 @@ QString SafeFile::folder() const
 }
 
 void syncStoreFolder(const QString &) {}
-
-void removeRetiredFiles() {}
 
 void failWritesPastSizeLimit() {}
 
@@ -497,15 +513,6 @@ QString SafeFile::folder() const
 void syncStoreFolder(const QString &folder)
 {
     syncFolder(folder);
-}
-
-void removeRetiredFiles()
-{
-    for (const QString &target : storeTargets()) {
-        const QByteArray retired = QFile::encodeName(besideFile(kRetiredPrefix, target));
-        struct stat st {};
-        if (::lstat(retired.constData(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(retired.constData());
-    }
 }
 
 void failWritesPastSizeLimit()

@@ -35,8 +35,8 @@ void openStoreFile(QFile &file, const QString &path, const QString &name);
 // Nothing else is touched; failures are passed over.
 void removeLeftoverTemporaries();
 
-// Removes the old files the renames of the last run left beside the store files, once nothing needs
-// them; failures are passed over.
+// Removes the old files that renames left under such names, in the store folder and the folders its
+// links lead to; failures are passed over.
 void removeRetiredFiles();
 
 // Puts the renames done in folder on disk (where the system syncs folders).

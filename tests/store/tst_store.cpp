@@ -855,8 +855,12 @@ void TestStore::replacedFileWaitsForTheNextStart()
     QCOMPARE(fileBytes(name), retired);
     QCOMPARE(temporariesIn("."), QStringList{});
 
+    putFile(".dovetide-retired-renamed since.txt", "replaced before its file was renamed");
+    putFile("x.dovetide-retired-personal.txt", "not ours");
     removeRetiredFiles();
     QCOMPARE(QFileInfo::exists(name), !inTheWay.isEmpty()); // what is not a file is not the diary's
+    QVERIFY(!QFileInfo::exists(".dovetide-retired-renamed since.txt"));
+    QVERIFY(QFileInfo::exists("x.dovetide-retired-personal.txt"));
     QCOMPARE(fileBytes("personal.txt"), QByteArray("written ") + QByteArray::number(writes));
     if (backedUp) QCOMPARE(fileBytes(".dovetide-backup/2026-12-21/personal.txt"), QByteArray("first"));
 #else
