@@ -19,7 +19,12 @@ qsizetype room(qsizetype size)
 
 QString unwrittenText(qsizetype size)
 {
-    QString text(size + room(size), Qt::Uninitialized);
+    // A large text begins on a huge page boundary, so its first pages are huge too: it takes up to a
+    // huge page more of the block, before it, where nothing is ever written and so no memory is used.
+    const qsizetype lead = size < kLarge ? 0 : qsizetype(kHugePage / sizeof(QChar));
+    QString text(size + room(size) + lead, Qt::Uninitialized);
+    // Removed from the front, characters leave the buffer where it is: the string moves its start.
+    if (lead > 0) text.remove(0, qsizetype(bytesToHugePage(text.constData()) / sizeof(QChar)));
     // The terminating null the string has written behind its characters lies outside the advice.
     adviseHugePages(text.data(), std::size_t(text.size()) * sizeof(QChar));
     text.truncate(size);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-const std::vector<quint32> &ParagraphIndex::built() const
+const ParagraphIndex::Starts &ParagraphIndex::built() const
 {
     if (!built_) {
         starts_.assign(1, 0);
@@ -32,6 +32,6 @@ void ParagraphIndex::replace(qsizetype position, qsizetype removed, QStringView 
 
 qsizetype ParagraphIndex::paragraphAt(qsizetype position) const
 {
-    const std::vector<quint32> &starts = built();
+    const Starts &starts = built();
     return qsizetype(std::upper_bound(starts.begin(), starts.end(), quint32(position)) - starts.begin()) - 1;
 }

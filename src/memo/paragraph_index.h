@@ -4,6 +4,8 @@
 // read at start-up costs nothing before the program is idle. Offsets are 32 bits wide: a memo holds at most 64 Mi
 // characters.
 
+#include "base/huge_pages.h"
+
 #include <QString>
 
 #include <vector>
@@ -35,9 +37,11 @@ public:
     qsizetype paragraphAt(qsizetype position) const;
 
 private:
-    const std::vector<quint32> &built() const;
+    // A lifetime of diary has paragraphs in the hundreds of thousands.
+    using Starts = std::vector<quint32, HugePageAllocator<quint32>>;
+    const Starts &built() const;
 
     const QString &text_;
-    mutable std::vector<quint32> starts_;
+    mutable Starts starts_;
     mutable bool built_ = false;
 };

@@ -1,6 +1,7 @@
 #include "base/colour_value.h"
 #include "base/diary_error.h"
 #include "base/guard.h"
+#include "base/huge_pages.h"
 #include "base/large_text.h"
 #include "base/text_to_integer.h"
 #include "recording_platform.h"
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,7 @@ private slots:
     void colourValues();
     void largeTextEdits_data();
     void largeTextEdits();
+    void hugePageBlocks();
 };
 
 void TestBase::textToInteger_data()
@@ -236,7 +239,7 @@ void TestBase::largeTextEdits_data()
     QTest::newRow("a character at the start") << large << false << qsizetype(0) << qsizetype(0) << qsizetype(1) << true;
     QTest::newRow("a paragraph replaced") << large << false << qsizetype(500) << qsizetype(40) << qsizetype(90) << true;
     QTest::newRow("shared with a copy") << large << true << large << qsizetype(0) << qsizetype(12) << false;
-    QTest::newRow("past its room") << large << false << qsizetype(7) << qsizetype(0) << large / 8 << false;
+    QTest::newRow("past its room") << large << false << qsizetype(7) << qsizetype(0) << large << false;
     QTest::newRow("small, left to the string")
         << qsizetype(1000) << true << qsizetype(10) << qsizetype(3) << qsizetype(700) << false;
 }
@@ -255,6 +258,7 @@ void TestBase::largeTextEdits()
 
     QString text = unwrittenText(size);
     QCOMPARE(text.size(), size);
+    if (size >= (qsizetype(1) << 20)) QCOMPARE(bytesToHugePage(text.constData()), std::size_t(0));
     for (qsizetype i = 0; i < size; ++i)
         text[i] = QChar(char16_t(i % 37 == 36 ? u'\n' : u'a' + i % 26));
     const QString original(text.constData(), size); // a copy of its own
@@ -280,6 +284,20 @@ void TestBase::largeTextEdits()
     text.append(QStringLiteral("21/12/2026\nM"));
     QCOMPARE(text.constData(), buffer);
     QVERIFY(text.endsWith(QStringLiteral("2026\nM")));
+}
+
+// A block of a huge page or more begins on a huge page and is advised; a smaller one is an ordinary one.
+void TestBase::hugePageBlocks()
+{
+    std::vector<quint32, HugePageAllocator<quint32>> starts(3 << 18, 7); // 3 MiB
+    QCOMPARE(bytesToHugePage(starts.data()), std::size_t(0));
+#ifdef Q_OS_LINUX
+    if (QFile::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+        QVERIFY(hugePagesAdvised(starts.data() + starts.size() - 1));
+#endif
+    starts.resize(10);
+    starts.shrink_to_fit();
+    QCOMPARE(starts, (std::vector<quint32, HugePageAllocator<quint32>>(10, 7)));
 }
 
 QTEST_GUILESS_MAIN(TestBase)
