@@ -92,16 +92,23 @@ QStringList storeTargets()
 }
 
 // Removes the regular files whose names are the diary's own, by isOurs, from the store folder and the
-// folders its files' links lead to.
+// folders its files' links lead to; never a file a store name leads to, whatever it is called.
 void removeFilesNamed(const QStringList &targets, bool (*isOurs)(QStringView))
 {
     QSet<QString> folders{QStringLiteral(".")};
     for (const QString &target : targets)
         folders.insert(QFileInfo(target).path());
+    QSet<QString> storeFiles; // found when first needed, as a name of ours is seldom there
     for (const QString &folder : folders) {
         const QDir dir(folder);
-        for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted))
-            if (isOurs(entry)) QFile::remove(dir.filePath(entry));
+        for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Unsorted)) {
+            if (!isOurs(entry)) continue;
+            const QString path = dir.filePath(entry);
+            if (storeFiles.isEmpty())
+                for (const QString &target : targets)
+                    storeFiles.insert(QFileInfo(target).canonicalFilePath());
+            if (!storeFiles.contains(QFileInfo(path).canonicalFilePath())) QFile::remove(path);
+        }
     }
 }
 

@@ -857,7 +857,10 @@ void TestStore::replacedFileWaitsForTheNextStart()
 
     putFile(".dovetide-retired-renamed since.txt", "replaced before its file was renamed");
     putFile("x.dovetide-retired-personal.txt", "not ours");
+    putFile(".dovetide-retired-jottings.txt", "a store file, by its link");
+    QVERIFY(QFile::link(".dovetide-retired-jottings.txt", "Jotter.txt"));
     removeRetiredFiles();
+    QCOMPARE(fileBytes("Jotter.txt"), QByteArray("a store file, by its link"));
     QCOMPARE(QFileInfo::exists(name), !inTheWay.isEmpty()); // what is not a file is not the diary's
     QVERIFY(!QFileInfo::exists(".dovetide-retired-renamed since.txt"));
     QVERIFY(QFileInfo::exists("x.dovetide-retired-personal.txt"));
