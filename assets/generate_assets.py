@@ -86,34 +86,25 @@ def reminder_sound():
 
 # ---------------------------------------------------------------- pictures
 
-def bmp_24(width, height, pixel):
-    """A bottom-up 24-bit BMP; pixel(x, y) gives (r, g, b) with y counted from the top."""
-    stride = (width * 3 + 3) & ~3
-    rows = bytearray()
-    for y in reversed(range(height)):
-        row = bytearray()
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            row += bytes([b, g, r])
-        rows += row + bytes(stride - len(row))
-    return bmp_file(width, height, 24, b"", rows)
+def picture_24(width, height, pixel):
+    """A plain picture of 24-bit colour; pixel(x, y) gives (r, g, b) with y counted from the top."""
+    rows = [bytes(v for x in range(width) for v in pixel(x, y)) for y in range(height)]
+    return picture_file(width, height, 24, [], rows)
 
 
-def bmp_8(width, height, palette, index):
-    """A bottom-up 8-bit palettised BMP; index(x, y) gives the palette entry with y counted from the top."""
-    stride = (width + 3) & ~3
-    rows = bytearray()
-    for y in reversed(range(height)):
-        row = bytes(index(x, y) for x in range(width))
-        rows += row + bytes(stride - len(row))
-    table = b"".join(bytes([b, g, r, 0]) for r, g, b in palette)
-    return bmp_file(width, height, 8, table, rows, len(palette))
+def picture_8(width, height, palette, index):
+    """A plain picture of 8-bit colour; index(x, y) gives the palette entry with y counted from the top.
+    The rows are made from the foot up, as the index may draw on a random sequence."""
+    rows = {y: bytes(index(x, y) for x in range(width)) for y in reversed(range(height))}
+    return picture_file(width, height, 8, [(r, g, b, 255) for r, g, b in palette], [rows[y] for y in range(height)])
 
 
-def bmp_file(width, height, bits, table, rows, colours=0):
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(rows), 3780, 3780, colours, 0)
-    offset = 14 + len(info) + len(table)
-    return b"BM" + struct.pack("<IHHI", offset + len(rows), 0, 0, offset) + info + table + rows
+def picture_file(width, height, bits, palette, rows):
+    """The program's own picture format, read without any decoder (src/widgets/picture.h): "DTPX", the
+    width and height and the bits per pixel, the number of palette entries and the entries (b, g, r, a),
+    then the rows from the top, with no padding, each pixel r, g, b or a palette index."""
+    header = b"DTPX" + struct.pack("<HHBBH", width, height, bits, 0, len(palette))
+    return header + b"".join(bytes([b, g, r, a]) for r, g, b, a in palette) + b"".join(rows)
 
 
 def clamp(v):
@@ -140,7 +131,7 @@ def calendar_background():
         lit = mix(base, (250, 251, 253), cloud)
         return tuple(clamp(c + grain[y][x]) for c in lit)
 
-    return bmp_24(142, 91, pixel)
+    return picture_24(142, 91, pixel)
 
 
 def title_texture():
@@ -161,7 +152,7 @@ def title_texture():
         sheen = 0.5 + 0.4 * math.sin((y / 59) * math.pi * 1.3 + 0.6) + 0.1 * math.sin(x / 9.0)
         return clamp((sheen + streaks[y] + rng.uniform(-0.05, 0.05)) * 255)
 
-    return bmp_8(80, 60, palette, index)
+    return picture_8(80, 60, palette, index)
 
 
 # ---------------------------------------------------------------- icon
@@ -267,6 +258,12 @@ def icon_png(px):
             + png_chunk(b"tRNS", b"\0") + png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
 
 
+def icon_picture(px):
+    # The window's own copy, 16 colours; entry 0 is fully transparent.
+    palette = [(r, g, b, 0 if i == 0 else 255) for i, (r, g, b) in enumerate(ICON_PALETTE)]
+    return picture_file(32, 32, 8, palette, [bytes(row) for row in px])
+
+
 def icon_ico(px):
     # One 32 x 32, 16-colour image: a 4-bit bitmap of doubled height followed by its 1-bit transparency mask.
     xor = b"".join(bytes((row[x] << 4) | row[x + 1] for x in range(0, 32, 2)) for row in reversed(px))
@@ -284,8 +281,9 @@ def main():
         "sounds/year.wav": year_sound(),
         "sounds/click.wav": click_sound(),
         "sounds/reminder.wav": reminder_sound(),
-        "pictures/calendar_background.bmp": calendar_background(),
-        "pictures/title_texture.bmp": title_texture(),
+        "pictures/calendar_background.picture": calendar_background(),
+        "pictures/title_texture.picture": title_texture(),
+        "icons/dovetide.picture": icon_picture(icon_pixels()),
         "icons/dovetide.png": icon_png(icon_pixels()),
         "dovetide.ico": icon_ico(icon_pixels()),
         "icons/dovetide.svg": icon_svg(),

@@ -69,7 +69,7 @@ TMemform::TMemform(AppContext &ctx) : ctx_(ctx)
     client->setAutoFillBackground(true);
     client->setFont(layoutFont(QStringLiteral("Times New Roman"), 19));
     setCaption(ctx.caption.text());
-    setIcon(QIcon(QPixmap::fromImage(loadPicture(QStringLiteral(":/icons/dovetide.png"), "png"))));
+    setIcon(QIcon(QPixmap::fromImage(loadPicture(QStringLiteral(":/icons/dovetide.picture")))));
 
     facade = new CalendarView(ctx, client);
     facade->setGeometry(QRect(QPoint(0, 0), kViewSize));

@@ -165,7 +165,7 @@ void CalendarView::buildTopStrip()
     Grad->setFont(layoutFont(QStringLiteral("Arial"), 27, Bold));
     Grad->setCaption(versionedTitle());
     Grad->setToolTip(hintText({"Click to Delete", "Reminder"}));
-    Grad->setTexture(loadPicture(QStringLiteral(":/pictures/title_texture.bmp"), "bmp"));
+    Grad->setTexture(loadPicture(QStringLiteral(":/pictures/title_texture.picture")));
 }
 
 void CalendarView::buildCalendar()
@@ -175,7 +175,7 @@ void CalendarView::buildCalendar()
     mwf->setAccessibleName(QStringLiteral("Calendar"));
     mwf->setFont(sansSerif(19));
     mwf->setDayFont(layoutFont(QStringLiteral("Arial Black"), 19));
-    mwf->setBackground(loadPicture(QStringLiteral(":/pictures/calendar_background.bmp"), "bmp"));
+    mwf->setBackground(loadPicture(QStringLiteral(":/pictures/calendar_background.picture")));
     mwf->setInvalidDateHandler(
         [this] { ctx_.platform.errorBox(QStringLiteral("Error"), QStringLiteral("Invalid date")); });
 

@@ -1,10 +1,60 @@
 #include "widgets/picture.h"
 
-#include <QImageReader>
+#include <QResource>
+#include <QtEndian>
 
-QImage loadPicture(const QString &path, const char *format)
+#include <cstring>
+
+namespace {
+
+// "DTPX", width, height (16 bits each), bits per pixel, a zero, the palette's length (16 bits).
+constexpr qsizetype kHeaderBytes = 12;
+
+quint16 le16(const char *at)
 {
-    QImageReader reader(path, format);
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return qFromLittleEndian<quint16>(at);
+}
+
+} // namespace
+
+QImage loadPicture(const QString &resourcePath)
+{
+    return pictureFromBytes(QResource(resourcePath).uncompressedData());
+}
+
+QImage pictureFromBytes(const QByteArray &bytes)
+{
+    if (bytes.size() < kHeaderBytes || !bytes.startsWith("DTPX") || bytes[9] != 0) return {};
+    const char *data = bytes.constData();
+    const int width = le16(data + 4);
+    const int height = le16(data + 6);
+    const int bits = quint8(data[8]);
+    const int colours = le16(data + 10);
+    const bool indexed = bits == 8 && colours >= 1 && colours <= 256;
+    if (width == 0 || height == 0 || !(indexed || (bits == 24 && colours == 0))) return {};
+    const qsizetype rowBytes = qsizetype(width) * bits / 8;
+    const qsizetype pixelsAt = kHeaderBytes + qsizetype(colours) * 4;
+    if (bytes.size() != pixelsAt + rowBytes * height) return {};
+
+    QImage image(width, height, indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    const auto *palette = reinterpret_cast<const uchar *>(data + kHeaderBytes);
+    QList<QRgb> table;
+    for (int i = 0; i < colours; ++i, palette += 4)
+        table.append(qRgba(palette[2], palette[1], palette[0], palette[3]));
+    image.setColorTable(table);
+    for (int y = 0; y < height; ++y) {
+        const auto *row = reinterpret_cast<const uchar *>(data + pixelsAt + rowBytes * y);
+        if (indexed) {
+            // An index past the palette would be read as a colour that is not there.
+            for (int x = 0; x < width; ++x)
+                if (row[x] >= colours) return {};
+            std::memcpy(image.scanLine(y), row, std::size_t(width));
+            continue;
+        }
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, row += 3)
+            out[x] = qRgb(row[0], row[1], row[2]);
+    }
+    return image;
 }

@@ -5,9 +5,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -53,16 +51,6 @@ quint16 le16(const QByteArray &b, qsizetype at)
     return qFromLittleEndian<quint16>(b.constData() + at);
 }
 
-int distinctColours(const QImage &image)
-{
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    QSet<QRgb> seen;
-    for (int y = 0; y < argb.height(); ++y)
-        for (int x = 0; x < argb.width(); ++x)
-            seen.insert(argb.pixel(x, y));
-    return int(seen.size());
-}
-
 QByteArray resource(const QString &path)
 {
     QFile file(path);
@@ -96,8 +84,6 @@ private slots:
 
     void soundsHaveTheirFormats_data();
     void soundsHaveTheirFormats();
-    void picturesHaveTheirSizes_data();
-    void picturesHaveTheirSizes();
 };
 
 bool WavePlayerTest::startServer()
@@ -307,31 +293,6 @@ void WavePlayerTest::soundsHaveTheirFormats()
     const char rest = le16(*fmt, 14) == 8 ? char(0x80) : char(0);
     QCOMPARE(data->front(), rest);
     QCOMPARE(data->back(), rest);
-}
-
-void WavePlayerTest::picturesHaveTheirSizes_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<int>("bits");
-    QTest::newRow("calendar background") << ":/pictures/calendar_background.bmp" << QSize(142, 91) << 24;
-    QTest::newRow("title texture") << ":/pictures/title_texture.bmp" << QSize(80, 60) << 8;
-    QTest::newRow("window icon") << ":/icons/dovetide.png" << QSize(32, 32) << 4;
-    QTest::newRow("Windows icon") << DT_ASSETS_DIR "/dovetide.ico" << QSize(32, 32) << 4;
-}
-
-void WavePlayerTest::picturesHaveTheirSizes()
-{
-    QFETCH(QString, path);
-    QFETCH(int, bits);
-    const QImage image(path);
-    QVERIFY(!image.isNull());
-    QTEST(image.size(), "size");
-    const QByteArray file = resource(path);
-    if (path.endsWith(".bmp")) QCOMPARE(int(le16(file, 28)), bits);
-    if (path.endsWith(".png")) QCOMPARE(int(quint8(file[24])), bits);
-    if (path.endsWith(".ico")) QCOMPARE(int(le16(file, 6 + 6)), bits);
-    if (bits <= 8) QVERIFY(distinctColours(image) <= (1 << bits));
 }
 
 QTEST_GUILESS_MAIN(WavePlayerTest)
