@@ -5,7 +5,7 @@
 // resident memory after it. Each run is a fresh process, timed from just before it is
 // started to the "first-paint" line it writes once its window's first frame is on the screen (see
 // first_paint.h); its peak resident memory comes from the kernel's account of the finished child.
-// Without a DISPLAY a private Xvfb is started for the run.
+// Without a DISPLAY a private Xvfb, one that never resets, is started for the run.
 
 #include <benchmark/benchmark.h>
 
@@ -488,7 +488,9 @@ void BM_EarlyDayClickDecade(benchmark::State &state)
 }
 BENCHMARK(BM_EarlyDayClickDecade)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A private X server for the run when there is no display to use.
+// A private X server for the run when there is no display to use. It never resets, as a desktop's does
+// not: by default an X server starts afresh whenever its last client leaves, and compiles its keymap
+// again for the next one, work that would fall into the start and the end of every run timed here.
 class PrivateDisplay {
 public:
     PrivateDisplay()
@@ -503,7 +505,7 @@ public:
             const int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, STDERR_FILENO);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char *>(nullptr));
+                   "-noreset", static_cast<char *>(nullptr));
             _exit(127);
         }
         close(fds[1]);
