@@ -187,7 +187,13 @@ click_a_day() {
     find_client_area
     # The calendar fills the client area below the 42-pixel top strip: 678 x 496 at 1,42.
     xdotool mousemove --sync $((left + 1 + 339)) $((top + 42 + 300)) click 1
-    sleep 0.5
+    # Taken once the date it appends reaches the journal, which the first change opens: a busy machine
+    # may take longer than any fixed wait, and a stop asked for before it would find nothing appended.
+    for _ in $(seq 100); do
+        [ -e "$work/store/.dovetide-journal" ] && return
+        sleep 0.1
+    done
+    fail "the day click was never taken"
 }
 
 # personal.txt must be the stored text plus two lines: a d/m/yyyy stamp of this month and its day name.
