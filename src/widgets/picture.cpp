@@ -3,6 +3,7 @@
 #include <QResource>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,19 +37,22 @@ QImage pictureFromBytes(const QByteArray &bytes)
     const qsizetype pixelsAt = kHeaderBytes + qsizetype(colours) * 4;
     if (bytes.size() != pixelsAt + rowBytes * height) return {};
 
+    const auto *pixels = reinterpret_cast<const uchar *>(data + pixelsAt);
+    // An index past the palette would be read as a colour that is not there.
+    if (indexed && std::any_of(pixels, pixels + rowBytes * height, [colours](uchar i) { return i >= colours; }))
+        return {};
     QImage image(width, height, indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
     if (image.isNull()) return {};
-    const auto *palette = reinterpret_cast<const uchar *>(data + kHeaderBytes);
-    QList<QRgb> table;
-    for (int i = 0; i < colours; ++i, palette += 4)
-        table.append(qRgba(palette[2], palette[1], palette[0], palette[3]));
-    image.setColorTable(table);
+    if (indexed) {
+        const auto *palette = reinterpret_cast<const uchar *>(data + kHeaderBytes);
+        QList<QRgb> table;
+        for (int i = 0; i < colours; ++i, palette += 4)
+            table.append(qRgba(palette[2], palette[1], palette[0], palette[3]));
+        image.setColorTable(table);
+    }
     for (int y = 0; y < height; ++y) {
-        const auto *row = reinterpret_cast<const uchar *>(data + pixelsAt + rowBytes * y);
+        const uchar *row = pixels + rowBytes * y;
         if (indexed) {
-            // An index past the palette would be read as a colour that is not there.
-            for (int x = 0; x < width; ++x)
-                if (row[x] >= colours) return {};
             std::memcpy(image.scanLine(y), row, std::size_t(width));
             continue;
         }
