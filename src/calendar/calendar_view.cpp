@@ -30,13 +30,9 @@ namespace {
 const QColor navy(0, 0, 128);
 constexpr int stripHeight = 41;
 
-// "MS Sans Serif" is a Windows bitmap face; elsewhere its metric look-alike stands in.
 QFont sansSerif(int pixelHeight, int style = Plain)
 {
-    QFont font = layoutFont(QStringLiteral("MS Sans Serif"), pixelHeight, style);
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    return font;
+    return layoutFont(QStringLiteral("MS Sans Serif"), pixelHeight, style);
 }
 
 QFont buttonFont()

@@ -1,20 +1,63 @@
 #include "widgets/fonts.h"
 
+#include <QFontDatabase>
+#include <QSet>
 #include <QStringList>
 
 #include <cmath>
 
+namespace {
+
+bool isInstalled(const QString &family)
+{
+    static const QSet<QString> installed = [] {
+        QSet<QString> names;
+        for (QString name : QFontDatabase::families()) {
+            // A family that several foundries make is listed once for each, as "Family [Foundry]".
+            const qsizetype foundry = name.indexOf(QLatin1String(" ["));
+            if (foundry > 0) name.truncate(foundry);
+            names.insert(name.toCaseFolded());
+        }
+        return names;
+    }();
+    return installed.contains(family.toCaseFolded());
+}
+
+// Only the families the system has, so the font matcher looks no name up that it lacks: each such look-up
+// searches its substitution rules and sorts every font as fallbacks, for every font that asks, and the
+// window's first paint asks for eight. None installed, the matcher's own substitutes decide.
+QStringList installedOnly(const QStringList &families)
+{
+    QStringList installed;
+    for (const QString &family : families)
+        if (isInstalled(family)) installed.append(family);
+    return installed.isEmpty() ? families : installed;
+}
+
+} // namespace
+
+QStringList faceAndStandIns(const QString &face)
+{
+    // Arial Black has no metric twin; Lato Black has its weight and width.
+    if (face == QLatin1String("Arial Black")) return {face, QStringLiteral("Lato"), QStringLiteral("Liberation Sans")};
+    // A Windows bitmap face, and its scalable successor.
+    if (face == QLatin1String("MS Sans Serif"))
+        return {face, QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                QStringLiteral("DejaVu Sans")};
+    if (face == QLatin1String("Times New Roman")) return {face, QStringLiteral("Liberation Serif")};
+    if (face == QLatin1String("Arial")) return {face, QStringLiteral("Liberation Sans")};
+    return {face};
+}
+
 QFont layoutFont(const QString &face, int pixelHeight, int style)
 {
-    QFont font(face);
+    const QStringList families = installedOnly(faceAndStandIns(face));
+    QFont font(families.first());
+    font.setFamilies(families);
     font.setPixelSize(pixelHeight);
-    if (face == QLatin1String("Arial Black")) {
-        // Where Arial Black is missing, Lato Black has its weight and width.
-        font.setFamilies(QStringList() << QStringLiteral("Arial Black") << QStringLiteral("Lato")
-                                       << QStringLiteral("Liberation Sans"));
-        font.setWeight(QFont::Black);
-    }
-    if (style & Bold) font.setWeight(face == QLatin1String("Arial Black") ? QFont::Black : QFont::Bold);
+    const bool black = face == QLatin1String("Arial Black");
+    if (black) font.setWeight(QFont::Black);
+    if (style & Bold) font.setWeight(black ? QFont::Black : QFont::Bold);
     font.setItalic(style & Italic);
     font.setUnderline(style & Underline);
     return font;

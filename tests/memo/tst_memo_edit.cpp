@@ -3,6 +3,7 @@
 #include "base/diary_error.h"
 #include "memo/code_page_input.h"
 #include "memo/memo_edit.h"
+#include "widgets/fonts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -510,7 +511,7 @@ void MemoEditTest::designLook()
     QCOMPARE(memo.focusPolicy(), Qt::StrongFocus);
     QVERIFY(memo.testAttribute(Qt::WA_InputMethodEnabled));
     QCOMPARE(memo.font().pixelSize(), 19);
-    QVERIFY(memo.font().families().contains(QStringLiteral("Arial Black")));
+    QCOMPARE(memo.font().families(), layoutFont(QStringLiteral("Arial Black"), 19).families());
 }
 
 void MemoEditTest::settingTextReportsNoEdit()
