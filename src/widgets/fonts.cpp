@@ -24,8 +24,8 @@ bool isInstalled(const QString &family)
 }
 
 // Only the families the system has, so the font matcher looks no name up that it lacks: each such look-up
-// searches its substitution rules and sorts every font as fallbacks, for every font that asks, and the
-// window's first paint asks for eight. None installed, the matcher's own substitutes decide.
+// searches its substitution rules and sorts every font as fallbacks, for every font that asks, and most of
+// the window's first fonts ask. None installed, the matcher's own substitutes decide.
 QStringList installedOnly(const QStringList &families)
 {
     QStringList installed;

@@ -8,6 +8,8 @@
 #include <QFontInfo>
 #include <QTest>
 
+#include <algorithm>
+
 class TestFonts : public QObject {
     Q_OBJECT
 private slots:
