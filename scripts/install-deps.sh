@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libgl-dev libfontconfig-dev
   libbenchmark-dev
   fonts-liberation fonts-lato
-  xvfb xdotool x11-utils
+  xvfb xdotool xclip x11-utils
   pulseaudio pulseaudio-utils
   clang-format python3 g++-mingw-w64-x86-64-posix
   dbus at-spi2-core python3-pyatspi
