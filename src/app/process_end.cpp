@@ -1,10 +1,14 @@
 #include "app/process_end.h"
 
+#include "store/journal.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DT_LEAK_CHECKED 1
@@ -17,6 +21,33 @@
 #ifdef DT_LEAK_CHECKED
 #include <sanitizer/lsan_interface.h>
 #endif
+
+namespace {
+
+std::atomic<Journal *> journalToSync{nullptr};
+std::thread::id journalThread;
+
+void syncJournalAtExit()
+{
+    // The journal belongs to the user-interface thread, which an exit() elsewhere may find using it.
+    if (std::this_thread::get_id() != journalThread) return;
+    if (Journal *journal = journalToSync.exchange(nullptr)) journal->sync();
+}
+
+} // namespace
+
+JournalOnExit::JournalOnExit(Journal &journal)
+{
+    static const bool registered = std::atexit(syncJournalAtExit) == 0;
+    if (!registered) return;
+    journalThread = std::this_thread::get_id();
+    journalToSync = &journal;
+}
+
+JournalOnExit::~JournalOnExit()
+{
+    journalToSync = nullptr;
+}
 
 bool mayEndAtOnce()
 {

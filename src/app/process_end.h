@@ -11,3 +11,17 @@ bool mayEndAtOnce();
 // Writes what the standard streams still hold and ends the process with status. In a build with the
 // leak checker, the check runs first, over everything that is no longer reachable.
 [[noreturn]] void endProcess(int status);
+
+class Journal;
+
+// While it lives, an end of the process that skips the shut-down first puts on disk all the journal has
+// gathered: Qt calls exit() when the connection to the display breaks, as when the display server dies
+// or a session ends without asking its programs, and the last second of typing would be lost. The next
+// start takes it up, as after a crash. Only an exit() on the thread that made it does so.
+class JournalOnExit {
+public:
+    explicit JournalOnExit(Journal &journal);
+    ~JournalOnExit();
+    JournalOnExit(const JournalOnExit &) = delete;
+    JournalOnExit &operator=(const JournalOnExit &) = delete;
+};

@@ -59,6 +59,7 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     SystemClock clock;
     Regional regional;
     AppContext ctx(platform, clock, regional, std::move(*places), std::move(reading));
+    const JournalOnExit journalOnExit(ctx.journal);
 
     TMemform form(ctx);
     // Leave the loop directly: quit() would first ask the window to close, which ends the program again.

@@ -11,6 +11,9 @@
 #   run_recovery.sh PROGRAM exitwrite  types into a 20 MB Personal memo, presses Escape at once and kills the
 #                                    diary while its end writes the long phrase list, the first file it
 #                                    writes; the next run has all of it back
+#   run_recovery.sh PROGRAM displaylost  types into Personal and at once kills the display server, before the
+#                                    journal's own write; the diary ends without its shut-down, and the next
+#                                    start, on a new display, has the typing back
 # Exits 77 (skipped) when Xvfb, xdotool or xclip is missing. Xvfb and the program are always stopped.
 set -uo pipefail
 
@@ -195,6 +198,32 @@ exitwrite)
     wait "$app_pid" || fail "the program did not end well"
     app_pid=
     ends_with personal.txt $'kept for years\r\n\r\ntyped just before the end'
+    ;;
+displaylost)
+    start_program
+    focus_window
+    click 530 560 # Viewer
+    type_line Personal "typed as the display went"
+    kill -KILL "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the diary went on without its display"
+    app_pid=
+    [ -e .dovetide-journal ] || fail "the run that lost its display left no journal"
+    start_xvfb
+    start_program
+    focus_window
+    message=$(box_text)
+    [[ "$message" == *"What was typed is back in the Personal memo."* ]] || fail "the box says: $message"
+    xdotool key Return
+    focus_window
+    xdotool key Escape
+    wait_for_end
+    ends_with personal.txt $'Dentist at nine\r\ntyped as the display went'
     ;;
 *)
     echo "unknown scenario $scenario"
