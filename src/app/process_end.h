@@ -15,13 +15,18 @@ bool mayEndAtOnce();
 class Journal;
 
 // While it lives, an end of the process that skips the shut-down first puts on disk all the journal has
-// gathered: Qt calls exit() when the connection to the display breaks, as when the display server dies
-// or a session ends without asking its programs, and the last second of typing would be lost. The next
-// start takes it up, as after a crash. Only an exit() on the thread that made it does so.
+// gathered: when the connection to the display breaks, as when the display server or the compositor
+// dies or a session ends without asking its programs, Qt ends the process itself, and the last second
+// of typing would be lost. The next start takes it up, as after a crash. Under X, Qt calls exit() on the
+// thread that made this, and an exit handler syncs the journal; under Wayland it calls _exit() on a
+// thread of its own right after a warning, which asks this thread to sync first.
 class JournalOnExit {
 public:
     explicit JournalOnExit(Journal &journal);
     ~JournalOnExit();
     JournalOnExit(const JournalOnExit &) = delete;
     JournalOnExit &operator=(const JournalOnExit &) = delete;
+
+private:
+    bool watching_ = false; // the message handler is installed
 };

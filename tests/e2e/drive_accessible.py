@@ -6,6 +6,8 @@ every control is found by its name and role. Writes what it did to stdout; exits
    drive_accessible.py reminder TEXT  checks the title label announced TEXT as a notification, presses Exit
    drive_accessible.py fold TEXT      folds the window by its caption bar's action and unfolds it, after a
                                       pause of TEXT seconds each
+   drive_accessible.py type TEXT      presses the 15th and types TEXT as a new last line of the Personal
+                                      memo, then leaves the diary running
 """
 import datetime
 import sys
@@ -165,6 +167,17 @@ def day_scenario(window, typed):
     print(f"stamp {day.day}/{day.month}/{day.year} {day:%A}")
 
 
+def type_scenario(window, typed):
+    calendar = find(window, "table", "Calendar")
+    month = datetime.datetime.strptime(calendar.queryTable().caption.name, "%B %Y").date()
+    press(find(calendar, "table cell", spoken_date(month.replace(day=15))))
+    memo = find(window, "text", "Personal")
+    before = text_of(memo)
+    memo.queryEditableText().insertText(len(before), "\n" + typed, len(typed) + 1)
+    until(f"the Personal memo reads {text_of(memo)!r}", lambda: text_of(memo).endswith(typed))
+    print(f"typed {typed!r}", flush=True)
+
+
 def reminder_scenario(window, message):
     label = find(window, "notification", message)
     until(f"the reminder was not announced: heard {heard}",
@@ -191,12 +204,13 @@ def main():
     print("listening", flush=True)
     app = application()
     # The test's X server has no window manager: the runner hands the window the focus.
-    shown = pyatspi.STATE_SHOWING if scenario == "fold" else pyatspi.STATE_ACTIVE
+    shown = pyatspi.STATE_SHOWING if scenario in ("fold", "type") else pyatspi.STATE_ACTIVE
     window = until("no window", lambda: next((w for w in app if w is not None and w.getState().contains(shown)), None))
     print(f"window {window.getRoleName()} {window.name!r}")
     if window.getRole() == pyatspi.ROLE_ALERT:
         sys.exit(f"FAIL: an error box: {[c.name for c in window]}")
-    {"day": day_scenario, "reminder": reminder_scenario, "fold": fold_scenario}[scenario](window, argument)
+    {"day": day_scenario, "type": type_scenario, "reminder": reminder_scenario, "fold": fold_scenario}[scenario](
+        window, argument)
 
 
 main()

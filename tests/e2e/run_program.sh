@@ -13,6 +13,9 @@
 #                                    the lock is in the user's folder, one box says so at the first start only
 #   run_program.sh PROGRAM wayland     runs under a headless Wayland compositor, no X server: it shows its
 #                                      window, folds and unfolds it over the accessibility bus, SIGTERM
+#   run_program.sh PROGRAM compositorlost  under that compositor, types into Personal over the accessibility
+#                                      bus and at once kills the compositor; the next start, under X, has
+#                                      the typing back
 # Exits 77 (skipped) when a tool is missing. Xvfb and the program are always stopped.
 set -uo pipefail
 
@@ -26,12 +29,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 watch_time_limit "$@"
 if [ "$scenario" = wayland ]; then
     needs weston
+elif [ "$scenario" = compositorlost ]; then
+    needs weston Xvfb xdotool
 else
     needs Xvfb xdotool
 fi
 # A screen reader's view: a private session bus, on which the accessibility bus starts when asked.
 driver=$here/drive_accessible.py
-if [ "$scenario" = accessible ] || [ "$scenario" = reminder ] || [ "$scenario" = wayland ]; then
+if [ "$scenario" = accessible ] || [ "$scenario" = reminder ] || [ "$scenario" = wayland ] ||
+    [ "$scenario" = compositorlost ]; then
     needs dbus-run-session /usr/libexec/at-spi-bus-launcher
     /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
     if [ -z "${DT_E2E_SESSION:-}" ]; then
@@ -85,7 +91,7 @@ PY
 }
 
 start_display() {
-    [ "$scenario" = wayland ] && start_compositor && return
+    { [ "$scenario" = wayland ] || [ "$scenario" = compositorlost ]; } && start_compositor && return
     start_xvfb
     # The accessibility bus and its registry start later, on demand; they synthesize keys on this display.
     [ -n "${DT_E2E_SESSION:-}" ] && dbus-update-activation-environment DISPLAY
@@ -231,8 +237,12 @@ fi
 start_display
 case $scenario in
 accessible | reminder) ;;
-wayland)
-    /usr/bin/python3 "$driver" fold 1 >"$work/driver.log" 2>&1 &
+wayland | compositorlost)
+    if [ "$scenario" = wayland ]; then
+        /usr/bin/python3 "$driver" fold 1 >"$work/driver.log" 2>&1 &
+    else
+        /usr/bin/python3 "$driver" type "typed as the compositor went" >"$work/driver.log" 2>&1 &
+    fi
     driver_pid=$!
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 WAYLAND_DEBUG=client QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0 \
         "$program" >"$work/program.log" 2>&1 &
@@ -332,6 +342,30 @@ wayland)
     kill -TERM "$app_pid"
     wait_for_end
     check_untouched
+    ;;
+compositorlost)
+    wait "$driver_pid" || fail "the driver failed"
+    driver_pid=
+    # Before the journal's own write, a second after the typing.
+    kill -KILL "$compositor_pid"
+    wait "$compositor_pid" 2>/dev/null
+    compositor_pid=
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the diary went on without its compositor"
+    app_pid=
+    [ -e .dovetide-journal ] || fail "the run that lost its compositor left no journal"
+    start_xvfb
+    start_program
+    [ "$WIDTH" -lt 680 ] || fail "the diary opened without a word about what it took back"
+    xdotool key Return
+    focus_window
+    xdotool key Escape
+    wait_for_end
+    text=$(cat personal.txt)
+    [ "${text: -30}" = $'\r\ntyped as the compositor went' ] || fail "personal.txt ends $(od -c personal.txt | tail -n 4)"
     ;;
 *)
     echo "unknown scenario $scenario"
