@@ -9,11 +9,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
-#include <memory>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DT_LEAK_CHECKED 1
@@ -29,15 +30,33 @@
 
 namespace {
 
-std::atomic<Journal *> journalToSync{nullptr};
+// What the guard hands the end: the journal, until it is synced, and whether a sync is under way. Under
+// Wayland two threads can meet the broken connection at once, and the one that ends the process must
+// wait for the other's sync.
+std::mutex endMutex;
+std::condition_variable endSynced;
+Journal *journalToSync = nullptr;
+bool syncing = false;
 std::thread::id journalThread;
-QtMessageHandler earlierHandler = nullptr;
+std::atomic<QtMessageHandler> earlierHandler{nullptr};
 
 void syncJournal()
 {
     // The journal belongs to the user-interface thread, which an end on another thread may find using it.
     if (std::this_thread::get_id() != journalThread) return;
-    if (Journal *journal = journalToSync.exchange(nullptr)) journal->sync();
+    Journal *journal = nullptr;
+    {
+        const std::lock_guard lock(endMutex);
+        journal = std::exchange(journalToSync, nullptr);
+        if (!journal) return;
+        syncing = true;
+    }
+    journal->sync();
+    {
+        const std::lock_guard lock(endMutex);
+        syncing = false;
+    }
+    endSynced.notify_all();
 }
 
 // From another thread the user-interface thread is asked to sync, and given two seconds: it may be held
@@ -48,26 +67,23 @@ void syncJournalFromAnyThread()
         syncJournal();
         return;
     }
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!journalToSync.load() || !app) return;
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> synced = done->get_future();
-    QMetaObject::invokeMethod(
-        app,
-        [done] {
-            syncJournal();
-            done->set_value();
-        },
-        Qt::QueuedConnection);
-    synced.wait_for(std::chrono::seconds(2));
+    std::unique_lock lock(endMutex);
+    if (journalToSync && QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { syncJournal(); }, Qt::QueuedConnection);
+    endSynced.wait_for(lock, std::chrono::seconds(2), [] { return !journalToSync && !syncing; });
 }
 
-// Qt's Wayland plugin ends the process with _exit(), which runs no exit handler, right after it warns,
-// on its own event thread, that the connection to the compositor broke.
+// Qt's Wayland plugin ends the process with _exit(), which runs no exit handler, right after it warns
+// that the connection to the compositor broke, on whichever thread met it first.
 void watchMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtWarningMsg && message.startsWith(QLatin1String("The Wayland connection"))) syncJournalFromAnyThread();
-    if (earlierHandler) earlierHandler(type, context, message);
+    // A message on another thread while this handler is being installed finds no earlier one yet.
+    if (const QtMessageHandler earlier = earlierHandler.load())
+        earlier(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 } // namespace
@@ -76,16 +92,22 @@ JournalOnExit::JournalOnExit(Journal &journal)
 {
     static const bool registered = std::atexit(syncJournal) == 0;
     if (!registered) return;
-    journalThread = std::this_thread::get_id();
-    journalToSync = &journal;
+    {
+        const std::lock_guard lock(endMutex);
+        journalThread = std::this_thread::get_id();
+        journalToSync = &journal;
+    }
     earlierHandler = qInstallMessageHandler(watchMessages);
     watching_ = true;
 }
 
 JournalOnExit::~JournalOnExit()
 {
-    journalToSync = nullptr;
-    if (watching_) qInstallMessageHandler(earlierHandler);
+    {
+        const std::lock_guard lock(endMutex);
+        journalToSync = nullptr;
+    }
+    if (watching_) qInstallMessageHandler(earlierHandler.load());
 }
 
 bool mayEndAtOnce()
