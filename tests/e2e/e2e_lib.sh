@@ -89,6 +89,23 @@ find_client_area() {
     top=$((Y + HEIGHT - 580 - border))
 }
 
+# Kills the display server or compositor whose process id the variable named server holds, and waits up
+# to 10 s for the program to end without it; fails if it goes on, or leaves no journal. what names the
+# server in the messages.
+lose_display() {
+    local server=$1 what=$2
+    kill -KILL "${!server}"
+    wait "${!server}" 2>/dev/null
+    printf -v "$server" ''
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the diary went on without its $what"
+    app_pid=
+    [ -e .dovetide-journal ] || fail "the run that lost its $what left no journal"
+}
+
 # Waits up to 20 s for the program to end, and fails unless it ended with status 0.
 wait_for_end() {
     for _ in $(seq 200); do

@@ -347,16 +347,7 @@ compositorlost)
     wait "$driver_pid" || fail "the driver failed"
     driver_pid=
     # Before the journal's own write, a second after the typing.
-    kill -KILL "$compositor_pid"
-    wait "$compositor_pid" 2>/dev/null
-    compositor_pid=
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the diary went on without its compositor"
-    app_pid=
-    [ -e .dovetide-journal ] || fail "the run that lost its compositor left no journal"
+    lose_display compositor_pid compositor
     start_xvfb
     start_program
     [ "$WIDTH" -lt 680 ] || fail "the diary opened without a word about what it took back"

@@ -55,6 +55,18 @@ kill_and_restart() {
     [ "$WIDTH" -lt 680 ] || fail "the diary opened without a word about what it took back"
 }
 
+# Starts the diary again, which must open with a box whose text holds the first argument (the second,
+# if given, goes before the message), and closes the box.
+restart_with_box() {
+    start_program
+    focus_window
+    local message
+    message=$(box_text)
+    [[ "$message" == *"$1"* ]] || fail "${2:+$2: }the box says: $message"
+    xdotool key Return
+    focus_window
+}
+
 # A click at a point of the client area, as the layout places the controls.
 click() {
     xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
@@ -146,12 +158,7 @@ readonlykilled)
     wait "$app_pid" 2>/dev/null
     journal || fail "the run killed left no journal in the user's folder"
     for pass in "files read-only" "files writable"; do
-        start_program
-        focus_window
-        message=$(box_text)
-        [[ "$message" == *"What was typed is back in the Personal memo."* ]] || fail "$pass: the box says: $message"
-        xdotool key Return
-        focus_window
+        restart_with_box "What was typed is back in the Personal memo." "$pass"
         xdotool key Escape
         # Each file that cannot be written has its box.
         for _ in $(seq 10); do
@@ -204,23 +211,9 @@ displaylost)
     focus_window
     click 530 560 # Viewer
     type_line Personal "typed as the display went"
-    kill -KILL "$xvfb_pid"
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the diary went on without its display"
-    app_pid=
-    [ -e .dovetide-journal ] || fail "the run that lost its display left no journal"
+    lose_display xvfb_pid display
     start_xvfb
-    start_program
-    focus_window
-    message=$(box_text)
-    [[ "$message" == *"What was typed is back in the Personal memo."* ]] || fail "the box says: $message"
-    xdotool key Return
-    focus_window
+    restart_with_box "What was typed is back in the Personal memo."
     xdotool key Escape
     wait_for_end
     ends_with personal.txt $'Dentist at nine\r\ntyped as the display went'
