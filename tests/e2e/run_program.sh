@@ -91,7 +91,13 @@ PY
 }
 
 start_display() {
-    { [ "$scenario" = wayland ] || [ "$scenario" = compositorlost ]; } && start_compositor && return
+    if [ "$scenario" = wayland ] || [ "$scenario" = compositorlost ]; then
+        start_compositor
+        # The accessibility bus puts its socket in the runtime folder, named after the X display: with no
+        # display, every run would share one name.
+        dbus-update-activation-environment XDG_RUNTIME_DIR
+        return
+    fi
     start_xvfb
     # The accessibility bus and its registry start later, on demand; they synthesize keys on this display.
     [ -n "${DT_E2E_SESSION:-}" ] && dbus-update-activation-environment DISPLAY
