@@ -1,8 +1,8 @@
 #pragma once
-// The end of the process once the store is written. Nothing of the window is needed any more, and
+// The end of the process. Once the store is written nothing of the window is needed any more, and
 // taking a 20 MB memo's document and every widget apart one by one only keeps the user waiting, so the
 // process ends at once: the system frees its memory and closes its files and its display connection
-// in one go.
+// in one go. An end the toolkit makes itself, before the store is written, first has the journal synced.
 
 // False while the program owns the clipboard or the selection: Qt hands their text to the desktop's
 // clipboard keeper only as it closes, so that run takes the long way.
