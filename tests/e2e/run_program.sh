@@ -21,6 +21,7 @@ set -uo pipefail
 
 program=$1
 scenario=$2
+as=() # what the program is started through: nothing, or another user's rights
 limit=${DT_E2E_LIMIT:-90}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=e2e_lib.sh
@@ -166,7 +167,7 @@ start_for_reader() {
 
 # Starts the program (through the command in $as, if any) and waits for a window of its own.
 start_program() {
-    QT_QPA_PLATFORM=xcb ${as:-} "$program" >"$work/program.log" 2>&1 &
+    QT_QPA_PLATFORM=xcb "${as[@]}" "$program" >"$work/program.log" 2>&1 &
     app_pid=$!
     focus_window
 }
@@ -238,7 +239,7 @@ if [ "$scenario" = readonly ]; then
     # The user's own data folder, where the diary keeps what the store folder does not take.
     mkdir "$work/data"
     chown nobody:nogroup "$work/data"
-    as="env XDG_DATA_HOME=$work/data setpriv --reuid=nobody --regid=nogroup --clear-groups"
+    as=(env "XDG_DATA_HOME=$work/data" setpriv --reuid=nobody --regid=nogroup --clear-groups)
 fi
 start_display
 case $scenario in

@@ -19,6 +19,7 @@ set -uo pipefail
 
 program=$1
 scenario=$2
+as=() # what the program is started through: nothing, or another user's rights
 limit=${DT_E2E_LIMIT:-120}
 # shellcheck source=e2e_lib.sh
 . "$(cd "$(dirname "$0")" && pwd)/e2e_lib.sh"
@@ -40,7 +41,7 @@ prepare_store() {
 }
 
 start_program() {
-    ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb ${as:-} "$program" >>"$work/program.log" 2>&1 &
+    ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb "${as[@]}" "$program" >>"$work/program.log" 2>&1 &
     app_pid=$!
 }
 
@@ -145,7 +146,7 @@ readonlykilled)
     # The user's own data folder, where the diary keeps what the store folder does not take.
     mkdir "$work/data"
     chown nobody:nogroup "$work/data"
-    as="env XDG_DATA_HOME=$work/data setpriv --reuid=nobody --regid=nogroup --clear-groups"
+    as=(env "XDG_DATA_HOME=$work/data" setpriv --reuid=nobody --regid=nogroup --clear-groups)
     journal() { compgen -G "$work/data/dovetide/stores/*/.dovetide-journal" >/dev/null; }
     start_program
     focus_window
