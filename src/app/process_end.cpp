@@ -90,15 +90,14 @@ void watchMessages(QtMsgType type, const QMessageLogContext &context, const QStr
 
 JournalOnExit::JournalOnExit(Journal &journal)
 {
-    static const bool registered = std::atexit(syncJournal) == 0;
-    if (!registered) return;
+    // Once for the process; should it fail, Wayland's warning still serves.
+    [[maybe_unused]] static const int registered = std::atexit(syncJournal);
     {
         const std::lock_guard lock(endMutex);
         journalThread = std::this_thread::get_id();
         journalToSync = &journal;
     }
     earlierHandler = qInstallMessageHandler(watchMessages);
-    watching_ = true;
 }
 
 JournalOnExit::~JournalOnExit()
@@ -107,7 +106,7 @@ JournalOnExit::~JournalOnExit()
         const std::lock_guard lock(endMutex);
         journalToSync = nullptr;
     }
-    if (watching_) qInstallMessageHandler(earlierHandler.load());
+    qInstallMessageHandler(earlierHandler.load());
 }
 
 bool mayEndAtOnce()

@@ -26,7 +26,4 @@ public:
     ~JournalOnExit();
     JournalOnExit(const JournalOnExit &) = delete;
     JournalOnExit &operator=(const JournalOnExit &) = delete;
-
-private:
-    bool watching_ = false; // the message handler is installed
 };

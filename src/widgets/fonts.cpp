@@ -55,9 +55,10 @@ QFont layoutFont(const QString &face, int pixelHeight, int style)
     QFont font(families.first());
     font.setFamilies(families);
     font.setPixelSize(pixelHeight);
-    const bool black = face == QLatin1String("Arial Black");
-    if (black) font.setWeight(QFont::Black);
-    if (style & Bold) font.setWeight(black ? QFont::Black : QFont::Bold);
+    if (face == QLatin1String("Arial Black"))
+        font.setWeight(QFont::Black); // bold or not
+    else if (style & Bold)
+        font.setWeight(QFont::Bold);
     font.setItalic(style & Italic);
     font.setUnderline(style & Underline);
     return font;
