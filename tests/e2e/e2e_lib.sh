@@ -106,6 +106,33 @@ lose_display() {
     [ -e .dovetide-journal ] || fail "the run that lost its $what left no journal"
 }
 
+# The text of the box on show: it is selectable, so a click into it, select all, copy.
+box_text() {
+    xdotool mousemove --sync $((X + 100)) $((Y + 20)) click 1 key ctrl+a ctrl+c
+    sleep 0.3
+    xclip -o -selection clipboard 2>/dev/null
+}
+
+# Fails unless the file named first ends with the bytes given second.
+ends_with() {
+    local text
+    text=$(cat "$1"; printf x)
+    text=${text%x}
+    [ "${text: -${#2}}" = "$2" ] || fail "$1 does not end with '$2': $(od -c "$1" | tail -n 5)"
+}
+
+# Starts the diary again through the script's own start_program; it must open with a box whose text
+# holds the first argument (the second, if given, goes before the message). The box is closed.
+restart_with_box() {
+    start_program
+    focus_window
+    local message
+    message=$(box_text)
+    [[ "$message" == *"$1"* ]] || fail "${2:+$2: }the box says: $message"
+    xdotool key Return
+    focus_window
+}
+
 # Waits up to 20 s for the program to end, and fails unless it ended with status 0.
 wait_for_end() {
     for _ in $(seq 200); do

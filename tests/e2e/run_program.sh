@@ -31,7 +31,7 @@ watch_time_limit "$@"
 if [ "$scenario" = wayland ]; then
     needs weston
 elif [ "$scenario" = compositorlost ]; then
-    needs weston Xvfb xdotool
+    needs weston Xvfb xdotool xclip
 else
     needs Xvfb xdotool
 fi
@@ -356,14 +356,10 @@ compositorlost)
     # Before the journal's own write, a second after the typing.
     lose_display compositor_pid compositor
     start_xvfb
-    start_program
-    [ "$WIDTH" -lt 680 ] || fail "the diary opened without a word about what it took back"
-    xdotool key Return
-    focus_window
+    restart_with_box "What was typed is back in the Personal memo."
     xdotool key Escape
     wait_for_end
-    text=$(cat personal.txt)
-    [ "${text: -30}" = $'\r\ntyped as the compositor went' ] || fail "personal.txt ends $(od -c personal.txt | tail -n 4)"
+    ends_with personal.txt $'\r\ntyped as the compositor went'
     ;;
 *)
     echo "unknown scenario $scenario"

@@ -56,18 +56,6 @@ kill_and_restart() {
     [ "$WIDTH" -lt 680 ] || fail "the diary opened without a word about what it took back"
 }
 
-# Starts the diary again, which must open with a box whose text holds the first argument (the second,
-# if given, goes before the message), and closes the box.
-restart_with_box() {
-    start_program
-    focus_window
-    local message
-    message=$(box_text)
-    [[ "$message" == *"$1"* ]] || fail "${2:+$2: }the box says: $message"
-    xdotool key Return
-    focus_window
-}
-
 # A click at a point of the client area, as the layout places the controls.
 click() {
     xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
@@ -90,20 +78,6 @@ type_line() {
     click 340 300
     xdotool key ctrl+End Return
     xdotool type --delay 20 "$2"
-}
-
-# The text of the box on show: it is selectable, so a click into it, select all, copy.
-box_text() {
-    xdotool mousemove --sync $((X + 100)) $((Y + 20)) click 1 key ctrl+a ctrl+c
-    sleep 0.3
-    xclip -o -selection clipboard 2>/dev/null
-}
-
-ends_with() {
-    local text
-    text=$(cat "$1"; printf x)
-    text=${text%x}
-    [ "${text: -${#2}}" = "$2" ] || fail "$1 does not end with '$2': $(od -c "$1" | tail -n 5)"
 }
 
 prepare_store
