@@ -39,6 +39,10 @@ constexpr int kClockTick = 1000;
 bool takesCharacters(const QWidget *widget)
 {
     if (!widget) return false;
+    // An open list has the keyboard for the box it drops from, whose field takes what is typed there.
+    if (widget->window()->windowType() == Qt::Popup &&
+        qobject_cast<const QComboBox *>(widget->window()->parentWidget()))
+        return true;
     return qobject_cast<const QComboBox *>(widget) || qobject_cast<const QLineEdit *>(widget) ||
            qobject_cast<const MemoEdit *>(widget) || qobject_cast<const QTextEdit *>(widget) ||
            qobject_cast<const QAbstractSpinBox *>(widget);

@@ -2,6 +2,8 @@
 
 #include "widgets/step_list_view.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -18,6 +20,20 @@ public:
         return {QStyledItemDelegate::sizeHint(option, index).width(), kItemHeight};
     }
 };
+
+// A key that edits the field's text rather than moving in the list.
+bool editsField(const QKeyEvent &key)
+{
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return !key.text().isEmpty() && key.text().front().isPrint();
+    }
+}
 
 } // namespace
 
@@ -41,9 +57,21 @@ PickList::PickList(const QString &name, const QString &fieldText, const QString 
     setView(steps);
     setItemDelegate(new ItemHeightDelegate(this));
     connect(steps, &StepListView::stepped, this, &QComboBox::setCurrentIndex);
+    // Ahead of the open list's own search by typed letters, which would pick the item they begin.
+    steps->installEventFilter(this);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int row) {
         if (row >= 0) emit picked();
     });
+}
+
+bool PickList::eventFilter(QObject *watched, QEvent *event)
+{
+    // Through the box, so that whoever watches its keys (the Delete of a phrase) sees these too.
+    if (watched == view() && event->type() == QEvent::KeyPress && editsField(*static_cast<QKeyEvent *>(event))) {
+        QCoreApplication::sendEvent(this, event);
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void PickList::showPopup()

@@ -1,8 +1,9 @@
 #pragma once
 // A drop-down list with an edit field that announces picked() each time the user changes its selected
 // item: with the mouse in the opened list, or with the arrow keys, list open or closed. The field shows
-// the picked item's text by then. Typing in the field never picks an item; changes by program
-// (list_items.h) announce nothing.
+// the picked item's text by then. Typing in the field never picks an item, with the list open either:
+// the keys that edit text go to the field then as well. Changes by program (list_items.h) announce
+// nothing.
 
 #include <QComboBox>
 
@@ -16,4 +17,7 @@ public:
 
 signals:
     void picked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -153,8 +153,11 @@ void TopBar::phrasecboClick()
 
 void TopBar::timescboClick()
 {
-    // Typing goes on in the memo that took the time.
-    if (MemoEdit *memo = insertSelected(timescbo)) memo->setFocus(Qt::OtherFocusReason);
+    // Typing goes on in the memo that took the time; an open list closes as the focus leaves it.
+    if (MemoEdit *memo = insertSelected(timescbo)) {
+        timescbo->hidePopup();
+        memo->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TopBar::phrasecboKeyDown(const QKeyEvent &key)

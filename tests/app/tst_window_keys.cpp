@@ -33,6 +33,7 @@ private slots:
     void altLetterTypesNothing_data();
     void altLetterTypesNothing();
     void arrowStepsInTheOpenColourListRecolourAtOnce();
+    void lettersTypedIntoAnOpenListPressNoButton();
 
 private:
     template <typename W = QWidget> W *control(const char *name) const
@@ -227,6 +228,25 @@ void TestWindowKeys::arrowStepsInTheOpenColourListRecolourAtOnce()
     }
     QCOMPARE(clicks.count(), 2);
     QVERIFY(colours->view()->isVisible());
+}
+
+// "a" and "k" mark Add and Kboard on the memo view; typed into the open phrase list, they go to its field.
+void TestWindowKeys::lettersTypedIntoAnOpenListPressNoButton()
+{
+    openPopUp(QStringLiteral("phrasecbo"));
+    auto *phrases = control<QComboBox>("phrasecbo");
+    QWindow *open = phrases->view()->window()->windowHandle();
+    QVERIFY(QTest::qWaitForWindowExposed(open));
+    const int items = phrases->count();
+    phrases->lineEdit()->clear();
+
+    for (char letter : {'a', 'k'})
+        QTest::keyClick(open, letter);
+
+    QCOMPARE(phrases->lineEdit()->text(), QStringLiteral("ak"));
+    QCOMPARE(phrases->count(), items);
+    QCOMPARE(fx->platform.started.size(), 0);
+    QVERIFY(phrases->view()->isVisible());
 }
 
 QTEST_MAIN(TestWindowKeys)

@@ -81,8 +81,10 @@ private slots:
     void phrasePickAfterOpenLine();
     void arrowKeysOnClosedListInsertEachItem();
     void arrowKeysInOpenListInsertEachItem();
+    void timeStepInOpenListHandsOnToTheMemo();
     void mouseInOpenListPicksItem();
     void typingInFieldPicksNothing();
+    void typingInOpenListGoesToTheField();
     void deleteKey_data();
     void deleteKey();
 };
@@ -289,21 +291,40 @@ void TopBarTest::arrowKeysOnClosedListInsertEachItem()
 void TopBarTest::arrowKeysInOpenListInsertEachItem()
 {
     TopBarFixture f;
+    f.setPhrases({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     f.showPage(QStringLiteral("Personal"));
-    PickList *times = f.timescbo;
-    times->showPopup();
-    QTRY_VERIFY(times->view()->isVisible());
-    QWidget *list = times->view();
+    PickList *phrases = f.phrasecbo;
+    phrases->showPopup();
+    QTRY_VERIFY(phrases->view()->isVisible());
+    QWidget *list = phrases->view();
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
         f.press(list, key);
-        QCOMPARE(times->currentText(), times->itemText(times->view()->currentIndex().row()));
+        QCOMPARE(phrases->currentText(), phrases->itemText(phrases->view()->currentIndex().row()));
     }
-    QCOMPARE(f.persmemo->memoText(), QStringLiteral("06.00\n06.15\n06.30\n06.15\n"));
+    QCOMPARE(f.persmemo->memoText(), QStringLiteral("a\nb\nc\nb\n"));
     // Closing the list on the item already picked inserts nothing more.
     f.press(list, Qt::Key_Return);
-    QTRY_VERIFY(!times->view()->isVisible());
-    QCOMPARE(f.persmemo->memoText(), QStringLiteral("06.00\n06.15\n06.30\n06.15\n"));
+    QTRY_VERIFY(!phrases->view()->isVisible());
+    QCOMPARE(f.persmemo->memoText(), QStringLiteral("a\nb\nc\nb\n"));
     QCOMPARE(f.clicksPlayed(), 4);
+}
+
+// The memo takes the focus with the time, so the list closes and what is typed next goes to the memo.
+void TopBarTest::timeStepInOpenListHandsOnToTheMemo()
+{
+    TopBarFixture f;
+    f.showPage(QStringLiteral("Personal"));
+    PickList *times = f.timescbo;
+    times->setFocus();
+    times->showPopup();
+    QTRY_VERIFY(times->view()->isVisible());
+    f.press(times->view(), Qt::Key_Down);
+    QTRY_VERIFY(!times->view()->isVisible());
+    // The window's own focus, which it has again once the closed list hands the keyboard back.
+    QCOMPARE(f.window.focusWidget(), f.persmemo);
+    QTest::keyClicks(f.window.focusWidget(), QStringLiteral("Walk"));
+    QCOMPARE(f.persmemo->memoText(), QStringLiteral("06.00\nWalk"));
+    QCOMPARE(f.clicksPlayed(), 1);
 }
 
 void TopBarTest::mouseInOpenListPicksItem()
@@ -345,24 +366,51 @@ void TopBarTest::typingInFieldPicksNothing()
     QCOMPARE(f.clicksPlayed(), 0);
 }
 
+// Typed into the open list, letters go to the field as with the list closed: they pick no item that
+// they begin.
+void TopBarTest::typingInOpenListGoesToTheField()
+{
+    TopBarFixture f;
+    f.setPhrases({QStringLiteral("Gym"), QStringLiteral("Golf")});
+    f.showPage(QStringLiteral("Personal"));
+    PickList *phrases = f.phrasecbo;
+    phrases->setFocus();
+    phrases->showPopup();
+    QTRY_VERIFY(phrases->view()->isVisible());
+    phrases->lineEdit()->clear();
+    QTest::keyClicks(phrases->view(), QStringLiteral("Go x"));
+    f.press(phrases->view(), Qt::Key_Backspace);
+
+    QVERIFY(phrases->view()->isVisible());
+    QCOMPARE(phrases->lineEdit()->text(), QStringLiteral("Go "));
+    QCOMPARE(phrases->currentIndex(), -1);
+    QCOMPARE(f.persmemo->memoText(), QString());
+    QCOMPARE(f.clicksPlayed(), 0);
+}
+
 void TopBarTest::deleteKey_data()
 {
+    QTest::addColumn<bool>("open");
     QTest::addColumn<int>("picked");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<QString>("field");
 
     const Qt::KeyboardModifiers none = Qt::NoModifier;
-    QTest::newRow("middle item") << 2 << none << QStringList{"alpha", "gamma"} << "eta";
-    QTest::newRow("first item") << 1 << none << QStringList{"beta", "gamma"} << "lpha";
+    QTest::newRow("middle item") << false << 2 << none << QStringList{"alpha", "gamma"} << "eta";
+    QTest::newRow("first item") << false << 1 << none << QStringList{"beta", "gamma"} << "lpha";
     // Shift+Delete is Cut in the field, with nothing selected there to cut.
-    QTest::newRow("with shift held") << 3 << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringList{"alpha", "beta"}
-                                     << "gamma";
-    QTest::newRow("none selected") << 0 << none << QStringList{"alpha", "beta", "gamma"} << "ext List";
+    QTest::newRow("with shift held") << false << 3 << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                     << QStringList{"alpha", "beta"} << "gamma";
+    QTest::newRow("none selected") << false << 0 << none << QStringList{"alpha", "beta", "gamma"} << "ext List";
+    QTest::newRow("middle item, list open") << true << 2 << none << QStringList{"alpha", "gamma"} << "eta";
+    QTest::newRow("none selected, list open")
+        << true << 0 << none << QStringList{"alpha", "beta", "gamma"} << "ext List";
 }
 
 void TopBarTest::deleteKey()
 {
+    QFETCH(bool, open);
     QFETCH(int, picked);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QStringList, left);
@@ -373,10 +421,15 @@ void TopBarTest::deleteKey()
     f.showPage(QStringLiteral("Configure"));
     PickList *phrases = f.phrasecbo;
     phrases->setFocus();
+    if (open) {
+        phrases->showPopup();
+        QTRY_VERIFY(phrases->view()->isVisible());
+    }
+    QWidget *keys = open ? static_cast<QWidget *>(phrases->view()) : phrases;
     for (int i = 0; i < picked; ++i)
-        f.press(phrases, Qt::Key_Down);
+        f.press(keys, Qt::Key_Down);
     phrases->lineEdit()->setCursorPosition(0);
-    f.press(phrases, Qt::Key_Delete, modifiers);
+    f.press(keys, Qt::Key_Delete, modifiers);
 
     QCOMPARE(items(phrases), left);
     QCOMPARE(phrases->currentIndex(), -1);
