@@ -1,5 +1,7 @@
 #include "settings/reminder_calendar.h"
 
+#include "base/year_range.h"
+
 #include <QCalendarWidget>
 
 ReminderCalendar::ReminderCalendar(std::function<void(QCalendarWidget *)> setUp, QWidget *parent)
@@ -12,6 +14,8 @@ QCalendarWidget *ReminderCalendar::calendar()
     if (calendar_) return calendar_;
     calendar_ = new QCalendarWidget(this);
     calendar_->setObjectName(objectName());
+    // Qt's own range reaches years before the first, whose days no date value can hold.
+    calendar_->setDateRange(QDate(kFirstYear, 1, 1), QDate(kLastYear, 12, 31));
     calendar_->setSelectedDate(selected_);
     // Qt leaves its calendar's day table and year box without a name for a screen reader.
     if (auto *days = calendar_->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview")))

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -117,6 +118,7 @@ private slots:
     void downStepFromElevenReachesTheMinimum();
     void calendarClickPutsTheShortDateIntoTheDateBox_data();
     void calendarClickPutsTheShortDateIntoTheDateBox();
+    void calendarGoesNoFurtherThanTheFirstYear();
     void dateBoxTakesNoTyping();
     void reminderTakesAtMost46TypedCharacters_data();
     void reminderTakesAtMost46TypedCharacters();
@@ -281,6 +283,25 @@ void ConfigurePageTest::calendarClickPutsTheShortDateIntoTheDateBox()
     QCOMPARE(f.datehold->text(), text);
     QCOMPARE(f.platform.played, QList<QByteArray>{f.ctx.sounds.image(Sound::Click)});
     QVERIFY(!f.platform.played.first().isEmpty());
+}
+
+// Year 0 typed into the calendar's own year box: the day clicked after it is still one the diary can hold.
+void ConfigurePageTest::calendarGoesNoFurtherThanTheFirstYear()
+{
+    PageFixture f;
+    QCalendarWidget *calendar = f.zorrel->calendar();
+    QTest::mouseClick(calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton")), Qt::LeftButton);
+    auto *year = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+    QVERIFY(year->isVisible());
+    year->selectAll();
+    QTest::keyClicks(year, QStringLiteral("0"));
+    QTest::keyClick(year, Qt::Key_Return);
+
+    clickFifteenth(calendar);
+
+    QCOMPARE(f.platform.boxes.size(), 0);
+    QVERIFY(calendar->selectedDate().year() >= 1);
+    QVERIFY(!f.datehold->text().isEmpty());
 }
 
 void ConfigurePageTest::dateBoxTakesNoTyping()
