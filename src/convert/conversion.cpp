@@ -33,8 +33,9 @@ long double extendedResult(Conversion conversion, long double x)
 
 double convert(Conversion conversion, long double x)
 {
-    const long double exact = extendedResult(conversion, x);
-    const double stored = static_cast<double>(exact);
-    if (std::isinf(stored) && !std::isinf(exact)) throw DiaryError(QStringLiteral("Floating point overflow"));
+    // The entry only holds finite numbers, so an infinite result is an overflow, of the extended
+    // working itself or of the double it is stored in.
+    const double stored = static_cast<double>(extendedResult(conversion, x));
+    if (std::isinf(stored)) throw DiaryError(QStringLiteral("Floating point overflow"));
     return stored;
 }

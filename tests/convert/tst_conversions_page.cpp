@@ -90,6 +90,8 @@ private slots:
     void pastedTextIsCutAndConverted();
     void backspaceToEmptyKeepsLastResult();
     void badNumberKeepsPreviousResult();
+    void overflowIsReported_data();
+    void overflowIsReported();
     void inactivePairProducesNothing();
     void selectingResetsOnlyItsPair();
     void clickingTheSelectedButtonClearsNothing();
@@ -248,6 +250,30 @@ void ConversionsPageTest::badNumberKeepsPreviousResult()
     QTest::keyClick(f.box("Kilos"), Qt::Key_Backspace);
     QCOMPARE(f.boxTexts().size(), 2);
     QCOMPARE(f.box("pounds")->text(), QStringLiteral("2.65"));
+}
+
+void ConversionsPageTest::overflowIsReported_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("beyond a double") << "1e400";
+    QTest::newRow("beyond the extended working") << "1e4932";
+    QTest::newRow("beyond it, negative") << "-1e4932";
+}
+
+// Only pasting brings an exponent in; the result of an overflow is never shown.
+void ConversionsPageTest::overflowIsReported()
+{
+    QFETCH(QString, pasted);
+    Fixture f;
+    QTest::keyClicks(f.box("Kilos"), QStringLiteral("1"));
+    QGuiApplication::clipboard()->setText(pasted);
+    f.box("Kilos")->selectAll();
+    QTest::keyClick(f.box("Kilos"), Qt::Key_Insert, Qt::ShiftModifier);
+
+    QCOMPARE(f.box("Kilos")->text(), pasted);
+    QCOMPARE(f.boxTexts().value(f.boxTexts().size() - 1), QStringLiteral("Floating point overflow."));
+    QCOMPARE(f.box("pounds")->text(), QStringLiteral("2.21"));
+    QCOMPARE(f.again()->text(), QStringLiteral("2.21"));
 }
 
 void ConversionsPageTest::inactivePairProducesNothing()
