@@ -29,6 +29,7 @@ void TMemform::FormCreate()
         ledger.markLineReached(n);
         return settingsLine(content.settings, n);
     };
+    const auto number = [&](int n) { return textToInteger(settingsNumberText(line(n))); };
 
     const auto steps = [&] {
         QGuiApplication::setApplicationDisplayName(applicationTitle());
@@ -45,13 +46,13 @@ void TMemform::FormCreate()
         content.business = read(StoreFile::Business).text;
         content.settings = read(StoreFile::Conf).text;
 
-        settings.background = textToInteger(line(1));
-        settings.text = textToInteger(line(2));
+        settings.background = number(1);
+        settings.text = number(2);
         content.coloursSpread = true; // to the Business memo and the preview
         settings.reminderDate = line(3);
         settings.reminderMessage = line(4);
         // The adjustor ignores a size it does not take.
-        if (const int size = textToInteger(line(5)); takesTextSize(size)) settings.textSize = size;
+        if (const int size = number(5); takesTextSize(size)) settings.textSize = size;
 
         // The help text takes the memo view's size as the view is built.
         content.reminderCalendarDate = ctx_.clock.now().date();

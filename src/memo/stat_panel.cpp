@@ -93,8 +93,13 @@ void StatPanel::printsClick()
     const QString fileName = printFileName(page->file);
     if (ctx_.ledger.mayWrite(page->file)) {
         const QString text = page->memo->memoText();
-        ctx_.keeper.write(page->file, fileName, text.size(), [&text](SafeFile &file) { writeMemoText(file, text); });
+        const bool written = guard(ctx_.platform, [&] {
+            ctx_.keeper.write(page->file, fileName, text.size(),
+                              [&text](SafeFile &file) { writeMemoText(file, text); });
+        });
+        // After a failed write too: the user learns at once where the text it could not save is kept.
         ctx_.tellStoreNotices();
+        if (!written) return;
     }
     // Where names differ in letter case, the editor must open the very file the store keeps.
     ctx_.platform.startProgram(Platform::Program::TextEditor, storePath(fileName));

@@ -20,6 +20,11 @@ QString settingsLine(const QString &settingsText, int n)
     return n >= 1 && n <= lines.size() ? lines[n - 1] : QString();
 }
 
+QString settingsNumberText(const QString &line)
+{
+    return line.left(line.indexOf(QChar(0)));
+}
+
 bool hasSettingsLine(const QString &settingsText, int n)
 {
     return n >= 1 && n <= linesOf(settingsText).size();

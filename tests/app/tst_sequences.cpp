@@ -280,6 +280,11 @@ void TestSequences::settingsFiles_data()
             << QByteArray("1\r\n2\r\nd\r\nm\r\n") + size << QStringList() << QByteArray("1\r\n2\r\nd\r\nm\r\n10");
     QTest::newRow("system colours") << QByteArray("-2147483633\r\n-2147483640\r\n\r\n\r\n10") << QStringList()
                                     << QByteArray("-2147483633\r\n-2147483640\r\n\r\n\r\n10");
+    // A NUL ends what a number line says: the number before it is taken and written back.
+    QTest::newRow("NUL in the text size")
+        << QByteArray("1\r\n2\r\nd\r\nm\r\n12\0zz", 17) << QStringList() << QByteArray("1\r\n2\r\nd\r\nm\r\n12");
+    QTest::newRow("NUL after a colour") << QByteArray("255\0x\r\n2\r\nd\r\nm\r\n12", 18) << QStringList()
+                                        << QByteArray("255\r\n2\r\nd\r\nm\r\n12");
     const QByteArray longMessage(46, 'A');
     QTest::newRow("long message") << QByteArray("1\r\n2\r\nd\r\n" + longMessage + "B\r\n10") << QStringList()
                                   << QByteArray("1\r\n2\r\nd\r\n" + longMessage + "B\r\n10");

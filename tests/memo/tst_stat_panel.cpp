@@ -139,6 +139,7 @@ private slots:
     void printOnJotterWritesTheStoredJotterFile();
     void printKeepsAStoredFileThisRunNeverRead();
     void printThatCannotCreateStartsNoEditor();
+    void printThatCannotCreateTellsWhereTheTextIsKept();
     void keyboardAndCalculator();
 };
 
@@ -363,6 +364,28 @@ void StatPanelTest::printThatCannotCreateStartsNoEditor()
     QTest::mouseClick(f.prints, Qt::LeftButton);
     QCOMPARE(f.platform.boxes.size(), 1);
     QCOMPARE(f.platform.boxes.first().text, QStringLiteral("Cannot create file personal.txt."));
+    QVERIFY(f.platform.started.isEmpty());
+    QVERIFY(f.platform.messages.isEmpty()); // nothing changed in this run, so nothing to keep
+}
+
+// A text typed in this run that Print cannot write is kept as a copy, and the user is told where
+// right after the error, not at some later write.
+void StatPanelTest::printThatCannotCreateTellsWhereTheTextIsKept()
+{
+    StatPanelFixture f;
+    QVERIFY(QDir().mkdir(QStringLiteral("personal.txt")));
+    f.ctx.ledger.markRead(StoreFile::Personal);
+    f.persmemo->setMemoText(QStringLiteral("typed today"));
+    f.ctx.journal.recordEdit(StoreFile::Personal, 0, 0, QStringLiteral("typed today"));
+    QTest::mouseClick(f.prints, Qt::LeftButton);
+
+    QCOMPARE(f.platform.boxes.size(), 1);
+    QCOMPARE(f.platform.messages.size(), 1);
+    QVERIFY2(f.platform.messages.first().text.startsWith(QStringLiteral("personal.txt could not be written")),
+             qPrintable(f.platform.messages.first().text));
+    const QStringList copies = QDir().entryList({QStringLiteral("personal (not saved *).txt")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(f.file(copies.first()), QByteArray("typed today"));
     QVERIFY(f.platform.started.isEmpty());
 }
 
