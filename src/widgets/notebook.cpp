@@ -35,14 +35,13 @@ bool Notebook::eventFilter(QObject *watched, QEvent *event)
     if (watched != tabBar()) return QTabWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        pressedOnTabs_ = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-        break;
     case QEvent::MouseButtonRelease: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && pressedOnTabs_) {
-            pressedOnTabs_ = false;
-            if (tabBar()->rect().contains(mouse->position().toPoint())) emit clicked();
-        }
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = tabBar()->mapTo(this, mouse->position().toPoint());
+        if (event->type() == QEvent::MouseButtonPress)
+            pressed(*mouse, at);
+        else
+            released(*mouse, at);
         break;
     }
     case QEvent::KeyPress: {
@@ -59,4 +58,35 @@ bool Notebook::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     return QTabWidget::eventFilter(watched, event);
+}
+
+// The strip beside the tabs is the notebook's own; the tab bar's clicks come through the filter.
+void Notebook::mousePressEvent(QMouseEvent *event)
+{
+    pressed(*event, event->position().toPoint());
+    QTabWidget::mousePressEvent(event);
+}
+
+void Notebook::mouseReleaseEvent(QMouseEvent *event)
+{
+    released(*event, event->position().toPoint());
+    QTabWidget::mouseReleaseEvent(event);
+}
+
+void Notebook::pressed(const QMouseEvent &event, QPoint at)
+{
+    if (event.button() == Qt::LeftButton) pressedOutsidePages_ = outsidePages(at);
+}
+
+void Notebook::released(const QMouseEvent &event, QPoint at)
+{
+    if (event.button() != Qt::LeftButton || !pressedOutsidePages_) return;
+    pressedOutsidePages_ = false;
+    if (outsidePages(at)) emit clicked();
+}
+
+bool Notebook::outsidePages(QPoint at) const
+{
+    const QWidget *stack = count() > 0 ? widget(0)->parentWidget() : nullptr;
+    return rect().contains(at) && !(stack && stack->geometry().contains(at));
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A tabbed notebook that raises clicked() when a click on its row of tabs is released there
-// (the press has already brought the page up), and after each page change by the arrow keys,
-// which wrap from the last page to the first and back. Choosing a page by program raises nothing.
+// A tabbed notebook that raises clicked() when a click outside its pages, on its row of tabs or the
+// strip beside them, is released there (a press on a tab has already brought its page up), and after
+// each page change by the arrow keys, which wrap from the last page to the first and back. Choosing a
+// page by program raises nothing.
 
 #include <QTabWidget>
 
@@ -19,7 +20,14 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    bool pressedOnTabs_ = false;
+    // A left button press or release at, in the notebook's own coordinates.
+    void pressed(const QMouseEvent &event, QPoint at);
+    void released(const QMouseEvent &event, QPoint at);
+    bool outsidePages(QPoint at) const;
+
+    bool pressedOutsidePages_ = false;
 };
