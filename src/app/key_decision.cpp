@@ -20,6 +20,7 @@ KeyDecision decideKey(const KeyFacts &key, FocusKind focus, const std::function<
     const Qt::KeyboardModifiers held = key.modifiers & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
     // Alt with a character is a menu key, never typing: it works a button or is refused. Ctrl+Alt is
     // left alone, since AltGr arrives as that on some platforms and types characters.
+    if (held == Qt::AltModifier && typed == QLatin1Char(' ')) return act(KeyDecision::SystemMenu);
     if (held == Qt::AltModifier)
         return marksButton(letter) ? act(KeyDecision::PressButton, letter) : act(KeyDecision::Refuse);
     if (held == Qt::NoModifier && focus == FocusKind::TakesNoCharacters && typed.isLetter() && marksButton(letter))

@@ -1,6 +1,6 @@
 #pragma once
 // The window sees each key press meant for one of its controls before the control does. What it
-// takes for itself (Escape, speed-button letters, Alt combinations that work nothing) is decided
+// takes for itself (Escape, speed-button letters, Alt+Space, Alt combinations that work nothing) is decided
 // here from plain facts about the key, so the rule reads and tests apart from any widget.
 
 #include <QString>
@@ -22,6 +22,7 @@ struct KeyDecision {
         PassOn,      // the control gets the key
         EndProgram,  // Escape
         PressButton, // the speed button marked with letter
+        SystemMenu,  // Alt+Space: the window's system menu opens
         Refuse,      // swallowed with the default beep
     };
     Action action = PassOn;

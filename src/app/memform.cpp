@@ -307,6 +307,9 @@ bool TMemform::eventFilter(QObject *watched, QEvent *event)
     case KeyDecision::PressButton:
         buttonMarked(decision.letter)->click();
         break;
+    case KeyDecision::SystemMenu:
+        showSystemMenu();
+        break;
     case KeyDecision::Refuse:
         ctx_.platform.beep();
         break;

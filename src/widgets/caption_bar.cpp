@@ -162,6 +162,11 @@ void CaptionBar::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) emit captionDoubleClicked();
 }
 
+void CaptionBar::showSystemMenu()
+{
+    systemMenu_->popup(mapToGlobal(QPoint(0, height())));
+}
+
 bool CaptionBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == icon_) return iconEvent(event);
@@ -177,7 +182,7 @@ bool CaptionBar::iconEvent(QEvent *event)
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
         return false;
     if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-        systemMenu_->popup(mapToGlobal(QPoint(0, height())));
+        showSystemMenu();
     return true;
 }
 

@@ -19,6 +19,8 @@ public:
     void setCaption(const QString &caption);
     QString caption() const { return caption_; }
     void setIcon(const QIcon &icon);
+    // Below the icon, as a press on the icon opens it.
+    void showSystemMenu();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -71,6 +71,11 @@ void FoldForm::setIcon(const QIcon &icon)
     setWindowIcon(icon);
 }
 
+void FoldForm::showSystemMenu()
+{
+    captionBar_->showSystemMenu();
+}
+
 // A fixed height keeps the window from being made taller, folded or not, by the program or the window
 // manager.
 void FoldForm::toggleFold()

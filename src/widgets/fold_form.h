@@ -18,6 +18,7 @@ public:
     void setCaption(const QString &caption);
     QString caption() const;
     void setIcon(const QIcon &icon);
+    void showSystemMenu();
 
     bool isFolded() const { return folded_; }
     void toggleFold();

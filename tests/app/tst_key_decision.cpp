@@ -45,6 +45,10 @@ void TestKeyDecision::decides_data()
     QTest::newRow("Alt+1 in an edit") << int(Qt::Key_1) << alt << "1" << false << true << KD::Refuse << "";
     QTest::newRow("Alt+Q on a button") << int(Qt::Key_Q) << alt << "q" << false << false << KD::Refuse << "";
     QTest::newRow("Alt+Q in a pop-up") << int(Qt::Key_Q) << alt << "q" << true << true << KD::PassOn << "";
+    QTest::newRow("Alt+Space in an edit") << int(Qt::Key_Space) << alt << " " << false << true << KD::SystemMenu << "";
+    QTest::newRow("Alt+Space on a button")
+        << int(Qt::Key_Space) << alt << " " << false << false << KD::SystemMenu << "";
+    QTest::newRow("Alt+Space in a pop-up") << int(Qt::Key_Space) << alt << " " << true << true << KD::PassOn << "";
     QTest::newRow("Alt+Left moves") << int(Qt::Key_Left) << alt << "" << false << true << KD::PassOn << "";
     QTest::newRow("Alt+Backspace") << int(Qt::Key_Backspace) << alt << "\b" << false << true << KD::PassOn << "";
     // Ctrl+Alt is AltGr on some platforms, which types.

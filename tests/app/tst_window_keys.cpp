@@ -34,6 +34,8 @@ private slots:
     void altLetterTypesNothing();
     void arrowStepsInTheOpenColourListRecolourAtOnce();
     void lettersTypedIntoAnOpenListPressNoButton();
+    void altSpaceOpensTheSystemMenu_data();
+    void altSpaceOpensTheSystemMenu();
 
 private:
     template <typename W = QWidget> W *control(const char *name) const
@@ -247,6 +249,30 @@ void TestWindowKeys::lettersTypedIntoAnOpenListPressNoButton()
     QCOMPARE(phrases->count(), items);
     QCOMPARE(fx->platform.started.size(), 0);
     QVERIFY(phrases->view()->isVisible());
+}
+
+void TestWindowKeys::altSpaceOpensTheSystemMenu_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("page"); // -1: the calendar view
+    QTest::newRow("year box") << "gotoyear" << -1;
+    QTest::newRow("Personal memo") << "persmemo" << 0;
+}
+
+// The keyboard's way to the menu the caption bar's icon opens, with its Close.
+void TestWindowKeys::altSpaceOpensTheSystemMenu()
+{
+    QFETCH(QString, name);
+    QFETCH(int, page);
+    if (page >= 0) toMemoView(page);
+    QWidget *field = control(name.toLatin1().constData());
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Space, Qt::AltModifier);
+    QWidget *open = QApplication::activePopupWidget();
+    QVERIFY(open);
+    QCOMPARE(open->objectName(), QStringLiteral("systemMenu"));
+    QCOMPARE(fx->platform.beeps, 0);
+    open->close();
 }
 
 QTEST_MAIN(TestWindowKeys)
