@@ -163,6 +163,8 @@ private:
     qsizetype stepBack(qsizetype position, QTextLayout::CursorMode mode);
     qsizetype wordEndAfter(qsizetype position);
     void selectWordAt(qsizetype position);
+    // Moves the caret of a drag selection to the point, by whole words after a double-click.
+    void selectTo(QPoint at);
     void caretMoved(bool scroll = true);
     Line lineOf(qsizetype position);
     bool nextLine(Line &line);

@@ -195,8 +195,9 @@ void MemoEdit::timerEvent(QTimerEvent *event)
             scrollLines(1);
         else
             return dragScroll_.stop();
-        caret_ = positionAt(dragAt_);
-        viewport()->update();
+        // As a move there would: by whole words after a double-click, and the pasting selection follows.
+        selectTo(dragAt_);
+        caretMoved(false);
     } else {
         QAbstractScrollArea::timerEvent(event);
     }
@@ -475,15 +476,26 @@ void MemoEdit::mouseMoveEvent(QMouseEvent *event)
         const qsizetype from = selectionStart();
         const qsizetype to = selectionEnd();
         const QString dragged = selectedText();
-        // A move to another control takes the text out of this memo; a move within it was done on the drop.
-        if (drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction) == Qt::MoveAction && drag->target() &&
-            !viewport()->isAncestorOf(qobject_cast<QWidget *>(drag->target())) && drag->target() != viewport() &&
-            text_.sliced(from, to - from) == dragged)
+        // A move to another control or another program (which has no target here) takes the text out of
+        // this memo; a move within it was done on the drop.
+        const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+        const auto *target = qobject_cast<QWidget *>(drag->target());
+        const bool within = target && (target == viewport() || viewport()->isAncestorOf(target));
+        if (done == Qt::MoveAction && !within && text_.sliced(from, to - from) == dragged)
             replaceByProgram(from, to, QString(), EditHistory::Kind::Other, false);
         return;
     }
     if (!selecting_) return;
     dragAt_ = at;
+    selectTo(at);
+    if (at.y() < 0 || at.y() > viewport()->height()) {
+        if (!dragScroll_.isActive()) dragScroll_.start(50, this);
+    }
+    caretMoved();
+}
+
+void MemoEdit::selectTo(QPoint at)
+{
     qsizetype position = positionAt(at);
     if (byWords_) {
         // A double-click and drag selects whole words from the word first picked.
@@ -496,10 +508,6 @@ void MemoEdit::mouseMoveEvent(QMouseEvent *event)
         }
     }
     caret_ = position;
-    if (at.y() < 0 || at.y() > viewport()->height()) {
-        if (!dragScroll_.isActive()) dragScroll_.start(50, this);
-    }
-    caretMoved();
 }
 
 void MemoEdit::mouseReleaseEvent(QMouseEvent *event)

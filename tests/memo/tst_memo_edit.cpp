@@ -106,6 +106,7 @@ private slots:
     void navigation_data();
     void navigation();
     void mouseSelects();
+    void wordDragFollowsTheViewAsItScrolls();
     void undoRedo_data();
     void undoRedo();
     void inputMethod();
@@ -867,6 +868,41 @@ void MemoEditTest::mouseSelects()
     QCOMPARE(memo.selectedText(), QStringLiteral("beta"));
     QTest::mouseClick(view, Qt::LeftButton, {}, beta);
     QCOMPARE(memo.selectedText(), QStringLiteral("alpha beta gamma\n"));
+}
+
+// A double-click and drag held below the view scrolls it, and still selects whole words.
+void MemoEditTest::wordDragFollowsTheViewAsItScrolls()
+{
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.resize(300, 120);
+    memo.setMemoText(QStringLiteral("alpha beta gamma\n").repeated(200));
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    QWidget *view = memo.viewport();
+    const QPoint beta = memo.characterRect(8).center();
+    const auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, held, {});
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, beta, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, beta, Qt::NoButton);
+    send(QEvent::MouseButtonPress, beta, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, beta, Qt::LeftButton);
+    QCOMPARE(memo.selectedText(), QStringLiteral("beta"));
+    // Below the view, over the middle of a word.
+    const QPoint below(memo.characterRect(2).center().x(), view->height() + 10);
+    QMouseEvent move(QEvent::MouseMove, below, view->mapToGlobal(below), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(view, &move);
+    const qsizetype firstEnd = memo.selectionEnd();
+    QTRY_VERIFY(memo.selectionEnd() > firstEnd + 3 * 17);
+
+    const QString text = memo.memoText();
+    const qsizetype end = memo.selectionEnd();
+    // At a word's edge, not inside the word under the pointer.
+    QVERIFY2(end == text.size() || text.at(end).isSpace() || text.at(end - 1).isSpace(),
+             qPrintable(text.mid(end - 5, 10)));
+    QCOMPARE(memo.selectionStart(), 6);
+    send(QEvent::MouseButtonRelease, below, Qt::NoButton);
 }
 
 // Undo takes back a run of typing or of deleting as one step, and an edit after a caret move alone.
