@@ -4,12 +4,16 @@
 
 namespace {
 
-// Laying out a few thousand characters takes well under a millisecond; a part ends behind the last
-// space within its last stretch, so the break between parts falls where the line would wrap anyway.
-constexpr qsizetype kPart = 4096;
+// A part is laid out on its own, so it begins a line of its own: the line before the join is short.
+// A paragraph of this length, a long diary entry's, is still one part; laying it out takes a few
+// milliseconds, which a key typed into it waits for. A part ends behind the last space within its
+// last stretch.
+constexpr qsizetype kPart = 16384;
 constexpr qsizetype kStretch = 512;
-// Enough layouts for a page of short lines and the caret's neighbourhood.
+// Enough layouts for a page of short lines and the caret's neighbourhood; in all no more characters
+// than some parts' worth, as a layout holds some fifty bytes for each of its characters.
 constexpr size_t kCached = 96;
+constexpr qsizetype kCachedCharacters = 16 * kPart;
 
 } // namespace
 
@@ -100,7 +104,14 @@ WrapLayout::Entry &WrapLayout::entry(const Block &block)
             e.used = clock_;
             return e;
         }
-    if (cache_.size() >= kCached)
+    const auto characters = [this] {
+        qsizetype sum = 0;
+        for (const Entry &e : cache_)
+            sum += e.end - e.start;
+        return sum;
+    };
+    while (!cache_.empty() &&
+           (cache_.size() >= kCached || characters() + (block.end - block.start) > kCachedCharacters))
         cache_.erase(std::min_element(cache_.begin(), cache_.end(),
                                       [](const Entry &a, const Entry &b) { return a.used < b.used; }));
     auto layout = std::make_unique<QTextLayout>(text_.sliced(block.start, block.end - block.start), font_);

@@ -117,6 +117,7 @@ private slots:
     void scrollsThroughLongText();
     void wheelOnTheBarScrolls();
     void longParagraphStepsEvenly();
+    void longEntryWrapsEvenly();
     void dropGoesWhereLetGo();
     void findNext_data();
     void findNext();
@@ -1148,37 +1149,37 @@ void MemoEditTest::wheelOnTheBarScrolls()
     QCOMPARE(bar->value(), memo.firstVisiblePosition());
 }
 
-// A paragraph too long to lay out whole is laid out in parts; the caret steps over their joins as
-// anywhere else, and each wrapped line's End stays on that line.
+// A paragraph too long to lay out whole is laid out in parts; the caret steps over their joins (the
+// first near 16,000 characters) as anywhere else, and each wrapped line's End stays on that line.
 void MemoEditTest::longParagraphStepsEvenly()
 {
     QString text;
-    while (text.size() < 20'000)
+    while (text.size() < 40'000)
         text += QStringLiteral("lunch with Anna ");
     MemoEdit memo(QStringLiteral("persmemo"), nullptr);
     memo.resize(300, 200);
     memo.setMemoText(text);
     memo.show();
-    memo.setCaretPosition(3000);
-    for (qsizetype at = 3001; at <= 9000; ++at) {
+    memo.setCaretPosition(13000);
+    for (qsizetype at = 13001; at <= 19000; ++at) {
         QTest::keyClick(&memo, Qt::Key_Right);
         if (memo.caretPosition() != at) QFAIL(qPrintable(QStringLiteral("right to %1").arg(memo.caretPosition())));
     }
-    for (qsizetype at = 8999; at >= 3000; --at) {
+    for (qsizetype at = 18999; at >= 13000; --at) {
         QTest::keyClick(&memo, Qt::Key_Left);
         if (memo.caretPosition() != at) QFAIL(qPrintable(QStringLiteral("left to %1").arg(memo.caretPosition())));
     }
-    for (qsizetype before = memo.caretPosition(); memo.caretPosition() < 9000; before = memo.caretPosition()) {
+    for (qsizetype before = memo.caretPosition(); memo.caretPosition() < 19000; before = memo.caretPosition()) {
         QTest::keyClick(&memo, Qt::Key_Right, Qt::ControlModifier);
         QVERIFY(memo.caretPosition() > before);
         QCOMPARE(text.at(memo.caretPosition() - 1), u' ');
     }
-    for (qsizetype before = memo.caretPosition(); memo.caretPosition() > 3000; before = memo.caretPosition()) {
+    for (qsizetype before = memo.caretPosition(); memo.caretPosition() > 13000; before = memo.caretPosition()) {
         QTest::keyClick(&memo, Qt::Key_Left, Qt::ControlModifier);
         QVERIFY(memo.caretPosition() < before);
         QCOMPARE(text.at(memo.caretPosition() - 1), u' ');
     }
-    for (qsizetype at = 3000; at < 9000;) {
+    for (qsizetype at = 13000; at < 19000;) {
         const auto line = memo.lineAround(at);
         memo.setCaretPosition(at);
         QTest::keyClick(&memo, Qt::Key_End);
@@ -1187,6 +1188,31 @@ void MemoEditTest::longParagraphStepsEvenly()
         QVERIFY(memo.caretPosition() > line.second);
         at = memo.lineAround(memo.caretPosition()).first;
     }
+}
+
+// A long entry typed as one paragraph wraps as one: no line but its last is cut short.
+void MemoEditTest::longEntryWrapsEvenly()
+{
+    QString text;
+    while (text.size() < 12'000)
+        text += QStringLiteral("lunch with Anna ");
+    MemoEdit memo(QStringLiteral("persmemo"), nullptr);
+    memo.resize(300, 200);
+    memo.setMemoText(text);
+    memo.show();
+    QList<qsizetype> lengths;
+    for (qsizetype at = 0; at < text.size();) {
+        const auto line = memo.lineAround(at);
+        lengths << line.second - line.first;
+        at = line.second + 1;
+        if (line.second >= text.size()) break;
+    }
+    lengths.removeLast();
+    QVERIFY(lengths.size() > 100);
+    const qsizetype shortest = *std::min_element(lengths.begin(), lengths.end());
+    const qsizetype longest = *std::max_element(lengths.begin(), lengths.end());
+    // Lines differ by the words that fit, never by more than a word.
+    QVERIFY2(longest - shortest <= 6, qPrintable(QStringLiteral("%1 to %2").arg(shortest).arg(longest)));
 }
 
 // Clipboard and drops take only plain text; a drop goes where it is let go.
