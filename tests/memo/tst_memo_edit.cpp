@@ -42,6 +42,18 @@ void dropText(QWidget *widget, const QString &text)
     QApplication::sendEvent(widget, &drop);
 }
 
+// Gives the memo a paragraph of at least length characters, in short words, and shows it.
+QString showOneParagraph(MemoEdit &memo, qsizetype length)
+{
+    QString text;
+    while (text.size() < length)
+        text += QStringLiteral("lunch with Anna ");
+    memo.resize(300, 200);
+    memo.setMemoText(text);
+    memo.show();
+    return text;
+}
+
 void commitText(QWidget *widget, const QString &text)
 {
     QInputMethodEvent event;
@@ -1153,13 +1165,8 @@ void MemoEditTest::wheelOnTheBarScrolls()
 // first near 16,000 characters) as anywhere else, and each wrapped line's End stays on that line.
 void MemoEditTest::longParagraphStepsEvenly()
 {
-    QString text;
-    while (text.size() < 40'000)
-        text += QStringLiteral("lunch with Anna ");
     MemoEdit memo(QStringLiteral("persmemo"), nullptr);
-    memo.resize(300, 200);
-    memo.setMemoText(text);
-    memo.show();
+    const QString text = showOneParagraph(memo, 40'000);
     memo.setCaretPosition(13000);
     for (qsizetype at = 13001; at <= 19000; ++at) {
         QTest::keyClick(&memo, Qt::Key_Right);
@@ -1193,13 +1200,8 @@ void MemoEditTest::longParagraphStepsEvenly()
 // A long entry typed as one paragraph wraps as one: no line but its last is cut short.
 void MemoEditTest::longEntryWrapsEvenly()
 {
-    QString text;
-    while (text.size() < 12'000)
-        text += QStringLiteral("lunch with Anna ");
     MemoEdit memo(QStringLiteral("persmemo"), nullptr);
-    memo.resize(300, 200);
-    memo.setMemoText(text);
-    memo.show();
+    const QString text = showOneParagraph(memo, 12'000);
     QList<qsizetype> lengths;
     for (qsizetype at = 0; at < text.size();) {
         const auto line = memo.lineAround(at);
