@@ -22,6 +22,12 @@ QCalendarWidget *ReminderCalendar::calendar()
         days->setAccessibleName(accessibleName());
     if (auto *year = calendar_->findChild<QWidget *>(QStringLiteral("qt_calendar_yearedit")))
         year->setAccessibleName(tr("Year"));
+    // Nor its arrows, which show only a picture.
+    if (auto *back = calendar_->findChild<QWidget *>(QStringLiteral("qt_calendar_prevmonth")))
+        back->setAccessibleName(tr("Previous month"));
+    if (auto *on = calendar_->findChild<QWidget *>(QStringLiteral("qt_calendar_nextmonth")))
+        on->setAccessibleName(tr("Next month"));
+    calendar_->setAccessibleName(accessibleName());
     setUp_(calendar_);
     // The calendar sizes itself to its content.
     calendar_->resize(calendar_->sizeHint());

@@ -43,6 +43,7 @@ private slots:
     void controlsAreNamedAsSeen_data();
     void controlsAreNamedAsSeen();
     void everyFocusTakerHasAName();
+    void everyButtonOnShowHasAName();
     void conversionEntriesFollowTheirDirection();
     void settingsTextIsOutOfReach();
     void captionBarReadsTheCaption();
@@ -138,6 +139,34 @@ void TestAccessibility::everyFocusTakerHasAName()
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     QVERIFY2(focusTakers > 30, qPrintable(QString::number(focusTakers)));
+}
+
+// Buttons that show a picture alone, as a calendar's arrows do, need a name to be heard.
+void TestAccessibility::everyButtonOnShowHasAName()
+{
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    control<SpeedButton>(&form, "viewer")->click();
+    QStringList unnamed;
+    int buttons = 0;
+    for (int page = 0; page < control<Notebook>(&form, "tab")->count(); ++page) {
+        control<Notebook>(&form, "tab")->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        QList<QAccessibleInterface *> all;
+        collect(faceOf(&form), all);
+        for (QAccessibleInterface *face : all) {
+            if (face->role() != QAccessible::Button || face->state().invisible) continue;
+            ++buttons;
+            if (face->text(QAccessible::Name).trimmed().isEmpty())
+                unnamed << QStringLiteral("%1 on page %2")
+                               .arg(face->object() ? face->object()->objectName() : "?")
+                               .arg(page);
+        }
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
+    QVERIFY2(buttons > 20, qPrintable(QString::number(buttons)));
 }
 
 void TestAccessibility::conversionEntriesFollowTheirDirection()
