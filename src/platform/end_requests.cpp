@@ -34,8 +34,11 @@ void onEndRequest(QObject *context, std::function<void()> handler)
     action.sa_handler = writeToPipe;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU})
         sigaction(sig, &action, nullptr);
+    // A handler rather than ignoring it: an ignored signal stays ignored in the programs started from here.
+    action.sa_handler = [](int) {};
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 #else
