@@ -7,6 +7,7 @@
 
 #include "app/memform.h"
 #include "app/memo_view.h"
+#include "base/app_title.h"
 #include "base/guard.h"
 #include "calendar/calendar_view.h"
 #include "context/app_context.h"
@@ -20,16 +21,19 @@
 
 #include <QLineEdit>
 
-void TMemform::FormDestroy()
+bool TMemform::FormDestroy()
 {
     MemoView *memo = &memoView();
     ConfigurePage *configure = memo->configurePage();
     const StoreLedger &ledger = ctx_.ledger;
     bool allWritten = true;
+    bool allKept = true; // each text not written is in a copy
     // A file the start-up did not read keeps its contents; what changed in it is kept as a copy.
     const auto write = [&](StoreFile file, const auto &stage) {
         if (!ledger.mayWrite(file)) {
-            allWritten &= keepUnsaved(file);
+            const bool kept = keepUnsaved(file);
+            allWritten &= kept;
+            allKept &= kept;
             return;
         }
         allWritten &= guard(ctx_.platform, stage);
@@ -73,9 +77,24 @@ void TMemform::FormDestroy()
     ctx_.keeper.syncPlaced();
 
     // After a failure the journal stays, with the new versions of the files that were written.
+    bool journalWhole = true;
     if (allWritten)
         ctx_.journal.remove();
     else
-        ctx_.journal.sync();
+        journalWhole = ctx_.journal.sync();
+    allKept &= !ctx_.keeper.takeUnkept();
     ctx_.tellStoreNotices();
+    return allWritten || allKept || journalWhole;
+}
+
+void TMemform::reopenUnsaved()
+{
+    closingForGood_ = false;
+    setAttribute(Qt::WA_QuitOnClose, true);
+    show();
+    activateWindow();
+    ctx_.platform.errorBox(applicationTitle(),
+                           QStringLiteral("The diary's text could not be saved, nor kept anywhere else, nor kept "
+                                          "for the next start: the disk may be full. The diary stays open, so "
+                                          "nothing is lost while it runs. Make room, then end it again."));
 }

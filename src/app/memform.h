@@ -34,7 +34,10 @@ public:
     MemoView &memoView();
 
     // The shut-down sequence: writes the store. The program entry calls it once the loop has ended.
-    void FormDestroy();
+    // False when some text is now nowhere: not in its file, nor in a copy, nor in the journal.
+    bool FormDestroy();
+    // After such a shut-down: the window is back, and says why, so the user can make room and end again.
+    void reopenUnsaved();
     // Takes the window off the screen once the loop has ended, before the shut-down.
     void closeForGood();
 

@@ -66,14 +66,24 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     const auto leaveLoop = [] { QCoreApplication::exit(0); };
     QObject::connect(&form, &TMemform::endRequested, &app, leaveLoop, Qt::QueuedConnection);
     // Log-off, shut-down and stop signals end the run like Exit does, so the store is written.
-    onEndRequest(&app, leaveLoop);
+    // The system asked the process to end: it ends after the shut-down, whatever that could save.
+    bool stopAsked = false;
+    onEndRequest(&app, [&stopAsked, leaveLoop] {
+        stopAsked = true;
+        leaveLoop();
+    });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.FormDestroy(); });
 
     if (beforeShow) beforeShow(form);
     form.show();
-    const int status = QApplication::exec();
+    int status = QApplication::exec();
     form.closeForGood();
-    form.FormDestroy();
+    // A shut-down that could keep some text nowhere leaves the window open rather than lose it.
+    while (!form.FormDestroy() && !stopAsked) {
+        form.reopenUnsaved();
+        status = QApplication::exec();
+        form.closeForGood();
+    }
     if (mayEndAtOnce()) {
         lock->release();
         endProcess(status);

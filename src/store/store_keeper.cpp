@@ -56,7 +56,8 @@ void StoreKeeper::keepUnwritten(StoreFile file, const QString &name, const Write
         notices_.append(
             QStringLiteral("%1 could not be written, so the diary's text for it is kept as \"%2\".").arg(name, kept));
     } catch (const DiaryError &) {
-        // Nowhere takes it: the journal still holds what changed, for the next start.
+        // Nowhere takes it: only the journal still holds what changed, if it could be written.
+        unkept_ = true;
     }
 }
 

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <functional>
@@ -83,6 +84,8 @@ public:
     QString keepCopy(const QString &name, const QString &what, const std::function<void(const QString &)> &writeCopy);
 
     void addNotice(const QString &notice) { notices_.append(notice); }
+    // Whether a text that could not be written could not be kept as a copy either, since last asked.
+    bool takeUnkept() { return std::exchange(unkept_, false); }
     // The notices gathered since the last call, each a sentence.
     QStringList takeNotices();
 
@@ -117,6 +120,7 @@ private:
     std::function<QDateTime()> now_;
     const StorePlaces places_;
     QStringList notices_;
+    bool unkept_ = false;
     std::vector<Staged> staged_;
     QStringList placedIn_; // folders with renames not yet synced
     std::vector<std::thread> backupsAhead_;

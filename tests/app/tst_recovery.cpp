@@ -192,6 +192,7 @@ private slots:
     void readOnlyFolderKeepsTheTyping();
     void readOnlyFolderKeepsUnsavedTextInTheUsersFolder();
     void readOnlyFolderWithNoFolderOfTheUsersSaysSo();
+    void fullDiskKeepsTheWindowOpen();
 };
 
 void TestRecovery::killedRunComesBack()
@@ -792,6 +793,54 @@ void TestRecovery::readOnlyFolderWithNoFolderOfTheUsersSaysSo()
     QCOMPARE(fx.read("personal.txt"), QByteArray("5/3/2010\r\nFriday\r\nA good day\r\ntyped\r\ntyped"));
 #else
     QSKIP("needs POSIX permissions and fork");
+#endif
+}
+
+// A disk so full that it takes neither the store, nor a copy, nor the journal: the shut-down reports
+// the text as kept nowhere, so the window stays open; once there is room, the next one saves it all.
+void TestRecovery::fullDiskKeepsTheWindowOpen()
+{
+#ifdef Q_OS_LINUX
+    WindowFixture fx;
+    QVERIFY(QDir().mkdir("disk"));
+    const QByteArray folder = QFile::encodeName(QDir("disk").absolutePath());
+    const SmallDisk disk(folder, "size=256k");
+    if (!disk.mounted()) QSKIP("cannot mount a tmpfs here");
+    const QString said = inChild([&] {
+        expect(QDir::setCurrent(QString::fromLocal8Bit(folder)), "into the disk");
+        for (const auto &[name, bytes] : ordinaryStore()) {
+            QFile file(name);
+            expect(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "store written");
+        }
+        qputenv("XDG_DATA_HOME", folder + "/data"); // the user's folder on the same disk
+        RecordingPlatform platform;
+        AppContext ctx(platform, fx.clock, fx.regional);
+        TMemform form(ctx);
+        form.memoView();
+        auto *memo = control<MemoEdit>(&form, "persmemo");
+        memo->appendLine("typed before");
+        ctx.journal.sync();
+        {
+            QFile filler("filler");
+            expect(filler.open(QIODevice::WriteOnly), "filler");
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+        }
+        memo->appendLine(QString(20000, QLatin1Char('p')));
+        expect(!form.FormDestroy(), "the end took the text as kept");
+        expect(platform.boxes.size() >= 1, "no error box");
+
+        expect(QFile::remove("filler"), "room made");
+        expect(form.FormDestroy(), "the second end found no room");
+        QFile personal("personal.txt");
+        expect(personal.open(QIODevice::ReadOnly), "personal.txt");
+        expect(personal.readAll() == "5/3/2010\r\nFriday\r\nA good day\r\ntyped before\r\n" + QByteArray(20000, 'p'),
+               "personal.txt lacks the typing");
+    });
+    QCOMPARE(said, QStringLiteral("<no error>"));
+#else
+    QSKIP("needs a tmpfs");
 #endif
 }
 
