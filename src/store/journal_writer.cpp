@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <optional>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -80,7 +81,9 @@ void JournalWriter::give(Job job)
 void JournalWriter::run()
 {
     std::optional<QFile> file;
-    bool whole = false; // the file holds every record given since it was created or resumed
+    bool whole = false; // the file holds every record given since it was created or resumed, but refused
+    QByteArray refused; // what the disk did not take, to be written behind the file's end next time
+    qint64 end = 0;     // the end of what the file holds whole
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -97,13 +100,18 @@ void JournalWriter::run()
             switch (job.kind) {
             case Kind::Create:
                 file.emplace(path_);
-                whole = file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+                whole = file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
                 if (!whole) file.reset();
                 created = whole;
+                refused.clear();
+                end = 0;
                 break;
             case Kind::Resume:
                 file.emplace(path_);
-                whole = file->open(QIODevice::ReadWrite) && file->resize(job.keep) && file->seek(job.keep);
+                whole = file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file->resize(job.keep) &&
+                        file->seek(job.keep);
+                refused.clear();
+                end = job.keep;
                 if (whole) break;
                 file.reset();
                 continue;
@@ -114,23 +122,30 @@ void JournalWriter::run()
                 QFile::remove(path_);
                 written = false;
                 whole = false;
+                refused.clear();
                 continue;
             }
             if (!file) continue;
-            bytes.clear();
-            if (job.kind == Kind::Create) bytes = journalHeader();
+            bytes = std::exchange(refused, QByteArray());
+            if (job.kind == Kind::Create) bytes += journalHeader();
             for (const JournalRecord &record : job.records)
                 appendRecord(bytes, record);
-            if (!bytes.isEmpty()) {
-                whole &= file->write(bytes) == bytes.size();
-                written = true;
+            if (bytes.isEmpty()) continue;
+            written = true;
+            if (file->write(bytes) == bytes.size() && file->flush()) {
+                end += bytes.size();
+                continue;
             }
+            // A part of a record would end what the next start reads: the file goes back to its last
+            // whole record, and the bytes wait for room.
+            refused = bytes;
+            if (!file->resize(end) || !file->seek(end)) whole = false;
         }
         if (file && written) whole &= syncData(*file);
         // A new journal's name is put on disk too, so a power cut cannot lose the file with it.
         if (created) syncStoreFolder(QFileInfo(path_).absolutePath());
         lock.lock();
-        onDisk_ = file && whole;
+        onDisk_ = file && whole && refused.isEmpty();
         busy_ = false;
         done_.notify_all();
     }

@@ -3,6 +3,8 @@
 // hold up typing, however much was pasted. Jobs run in the order given; after each batch the data is
 // synced (fdatasync).
 // A journal that cannot be written changes nothing else: the store is written at the end as always.
+// What the disk refuses (it is full, or a size limit is reached) is cut off again and tried once more
+// with the next batch, so the journal is whole again as soon as there is room.
 
 #include "store/journal_format.h"
 

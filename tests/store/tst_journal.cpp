@@ -96,6 +96,7 @@ private slots:
     void removedJournalStartsAgainOnTheNextChange();
     void resumeCutsTheDamagedEnd();
     void sizeLimitFailsTheWriteOnly();
+    void refusedRecordsAreWrittenOnceThereIsRoom();
 
     void firstWriteOfTheDayKeepsThePreviousVersion();
     void renamedFileIsKeptByALink();
@@ -395,6 +396,33 @@ void TestJournal::sizeLimitFailsTheWriteOnly()
         journal.sync();
     }
     QVERIFY(QFileInfo(QLatin1String(kJournalName)).size() <= 4096);
+#else
+    QSKIP("needs a file size limit");
+#endif
+}
+
+// The disk refuses a long paste (here a size limit, as a full disk would): the journal keeps only whole
+// records meanwhile, and once there is room again the next write puts the paste and all after it there.
+void TestJournal::refusedRecordsAreWrittenOnceThereIsRoom()
+{
+#ifdef Q_OS_UNIX
+    Journal journal;
+    journal.begin({baseFor(StoreFile::Personal, 3)});
+    journal.recordEdit(StoreFile::Personal, 3, 0, "typed");
+    QVERIFY(journal.sync());
+    const QString paste(20000, QLatin1Char('p'));
+    {
+        const FileSizeLimit limited(4096, true);
+        journal.recordEdit(StoreFile::Personal, 8, 0, paste);
+        QVERIFY(!journal.sync());
+        // What a start would find now: the records before the paste, none of it cut.
+        const JournalSegment meanwhile = (*readLeftJournal(QLatin1String(kJournalName)))[StoreFile::Personal];
+        QCOMPARE(applyEdits("abc", meanwhile.edits), QString("abctyped"));
+    }
+    journal.recordEdit(StoreFile::Personal, 8 + paste.size(), 0, "after");
+    QVERIFY(journal.sync());
+    const JournalSegment segment = (*readLeftJournal(QLatin1String(kJournalName)))[StoreFile::Personal];
+    QCOMPARE(applyEdits("abc", segment.edits), "abctyped" + paste + "after");
 #else
     QSKIP("needs a file size limit");
 #endif
