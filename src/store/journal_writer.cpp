@@ -81,7 +81,7 @@ void JournalWriter::give(Job job)
 void JournalWriter::run()
 {
     std::optional<QFile> file;
-    bool whole = false; // the file holds every record given since it was created or resumed, but refused
+    bool whole = false; // the file holds every record given since it was created or resumed, but those refused
     QByteArray refused; // what the disk did not take, to be written behind the file's end next time
     qint64 end = 0;     // the end of what the file holds whole
     std::unique_lock lock(mutex_);
