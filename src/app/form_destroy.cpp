@@ -84,7 +84,7 @@ bool TMemform::FormDestroy()
         journalWhole = ctx_.journal.sync();
     allKept &= !ctx_.keeper.takeUnkept();
     ctx_.tellStoreNotices();
-    return allWritten || allKept || journalWhole;
+    return allKept || journalWhole; // a text written is kept too
 }
 
 void TMemform::reopenUnsaved()
