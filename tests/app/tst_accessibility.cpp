@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 QAccessibleInterface *faceOf(QWidget *widget)
@@ -51,8 +53,28 @@ private slots:
     void reminderIsAnAlert();
 
 private:
+    // The window on show with its memo view open, each notebook page brought up in turn for visit (a
+    // page may build its controls when first shown); null when the window never showed.
+    TMemform *throughEveryPage(const std::function<void(TMemform &, int)> &visit);
+
     std::unique_ptr<WindowFixture> fixture_;
 };
+
+TMemform *TestAccessibility::throughEveryPage(const std::function<void(TMemform &, int)> &visit)
+{
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) return nullptr;
+    control<SpeedButton>(&form, "viewer")->click();
+    auto *tab = control<Notebook>(&form, "tab");
+    for (int page = 0; page < tab->count(); ++page) {
+        tab->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        visit(form, page);
+    }
+    return &form;
+}
 
 void TestAccessibility::cleanup()
 {
@@ -120,19 +142,12 @@ void TestAccessibility::controlsAreNamedAsSeen()
 // Walks the whole window, both views and every page, as the tab key would reach it.
 void TestAccessibility::everyFocusTakerHasAName()
 {
-    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
-    TMemform &form = fixture_->build();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    control<SpeedButton>(&form, "viewer")->click();
-    for (int page = 0; page < control<Notebook>(&form, "tab")->count(); ++page) {
-        control<Notebook>(&form, "tab")->setCurrentIndex(page); // a page may build its controls when first shown
-        QCoreApplication::processEvents();
-    }
+    TMemform *form = throughEveryPage([](TMemform &, int) {});
+    QVERIFY(form);
     QStringList unnamed;
     int focusTakers = 0;
-    for (QWidget *widget : form.findChildren<QWidget *>()) {
-        if (widget->window() != &form || widget->focusPolicy() == Qt::NoFocus || widget->focusProxy()) continue;
+    for (QWidget *widget : form->findChildren<QWidget *>()) {
+        if (widget->window() != form || widget->focusPolicy() == Qt::NoFocus || widget->focusProxy()) continue;
         ++focusTakers;
         if (faceOf(widget)->text(QAccessible::Name).trimmed().isEmpty())
             unnamed << QStringLiteral("%1 (%2)").arg(widget->objectName(), widget->metaObject()->className());
@@ -144,18 +159,11 @@ void TestAccessibility::everyFocusTakerHasAName()
 // Buttons that show a picture alone, as a calendar's arrows do, need a name to be heard.
 void TestAccessibility::everyButtonOnShowHasAName()
 {
-    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
-    TMemform &form = fixture_->build();
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    control<SpeedButton>(&form, "viewer")->click();
     QStringList unnamed;
     int buttons = 0;
-    for (int page = 0; page < control<Notebook>(&form, "tab")->count(); ++page) {
-        control<Notebook>(&form, "tab")->setCurrentIndex(page);
-        QCoreApplication::processEvents();
+    const TMemform *form = throughEveryPage([&](TMemform &window, int page) {
         QList<QAccessibleInterface *> all;
-        collect(faceOf(&form), all);
+        collect(faceOf(&window), all);
         for (QAccessibleInterface *face : all) {
             if (face->role() != QAccessible::Button || face->state().invisible) continue;
             ++buttons;
@@ -164,7 +172,8 @@ void TestAccessibility::everyButtonOnShowHasAName()
                                .arg(face->object() ? face->object()->objectName() : "?")
                                .arg(page);
         }
-    }
+    });
+    QVERIFY(form);
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
     QVERIFY2(buttons > 20, qPrintable(QString::number(buttons)));
 }
