@@ -46,7 +46,11 @@ QString StoreKeeper::backupFolder() const
 
 void StoreKeeper::keepUnwritten(StoreFile file, const QString &name, const WriteText &writeText)
 {
-    if (!journal_.changedSinceStored(file)) return; // the file holds it all
+    // Unchanged, the text is in its file, unless the file went since (a store folder removed while the
+    // diary ran); where there was no file, the text is empty.
+    const std::optional<FileIdentity> known = ledger_.knownVersion(file);
+    const bool heldNothing = !known || !known->exists;
+    if (!journal_.changedSinceStored(file) && (heldNothing || holdsKnownVersion(file, name))) return;
     try {
         const QString kept = keepCopy(name, QStringLiteral("not saved"), [&writeText](const QString &path) {
             SafeFile copy(path, path);

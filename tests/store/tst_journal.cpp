@@ -720,14 +720,15 @@ void TestJournal::printedAndUnchangedTakesTheOutsideVersion()
 void TestJournal::failedWriteKeepsAChangedText()
 {
     putFile("personal.txt", "read at start");
-    Keeping keeping({StoreFile::Personal});
+    putFile("business.txt", "read at start");
+    Keeping keeping({StoreFile::Personal, StoreFile::Business});
     auto &[ledger, journal, keeper] = keeping;
     // The store file refuses the write (the first); the copy takes it.
-    const auto write = [&] {
+    const auto write = [&](StoreFile file = StoreFile::Personal) {
         int writes = 0;
-        keeper.write(StoreFile::Personal, "personal.txt", 3, [&writes](SafeFile &file) {
-            if (writes++ == 0) throw DiaryError("Cannot create file personal.txt");
-            writeMemoText(file, u"new");
+        keeper.write(file, storeFileName(file), 3, [&writes](SafeFile &out) {
+            if (writes++ == 0) throw DiaryError("Cannot create file");
+            writeMemoText(out, u"new");
         });
     };
     QVERIFY_THROWS_EXCEPTION(DiaryError, write());
@@ -740,6 +741,11 @@ void TestJournal::failedWriteKeepsAChangedText()
         QStringList({"personal.txt could not be written, so the diary's text for it is kept as \"" + kept + "\"."}));
     QCOMPARE(fileBytes(kept), QByteArray("new"));
     QCOMPARE(fileBytes("personal.txt"), QByteArray("read at start"));
+    // An unchanged text whose file went while the diary ran (its folder removed) is only in the diary.
+    QVERIFY(QFile::remove("business.txt"));
+    QVERIFY_THROWS_EXCEPTION(DiaryError, write(StoreFile::Business));
+    QCOMPARE(keeper.takeNotices().size(), 1);
+    QCOMPARE(fileBytes("business (not saved 2026-12-21 09.30.00).txt"), QByteArray("new"));
     journal.remove();
 }
 
