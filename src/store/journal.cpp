@@ -125,7 +125,8 @@ void Journal::remove()
 
 bool Journal::sync()
 {
-    flush();
+    // What the disk refused goes with the next records, or alone: there may be room now.
+    if (!flush() && open_ && !writer_.heldAll()) writer_.append({});
     return writer_.wait() || !open_; // nothing recorded, nothing to lose
 }
 
@@ -147,7 +148,7 @@ void Journal::takePending()
     pending_.reset();
 }
 
-void Journal::flush()
+bool Journal::flush()
 {
     timer_.stop();
     takePending();
@@ -156,14 +157,15 @@ void Journal::flush()
         linesDirty_[i] = false;
         records_.push_back(JournalLines{StoreFile(i), sources_[i]()});
     }
-    if (records_.empty()) return;
+    if (records_.empty()) return false;
     if (!open_) {
         std::vector<JournalRecord> start(bases_.begin(), bases_.end());
         std::move(records_.begin(), records_.end(), std::back_inserter(start));
         records_.clear();
         writer_.create(std::move(start));
         open_ = true;
-        return;
+        return true;
     }
     writer_.append(std::exchange(records_, {}));
+    return true;
 }

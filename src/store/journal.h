@@ -46,8 +46,9 @@ public:
 
     // The store is written: the journal is no longer needed. A later change starts a new one.
     void remove();
-    // Hands what is gathered to the writer now; the timer does so a second after a change.
-    void flush();
+    // Hands what is gathered to the writer now; the timer does so a second after a change. False when
+    // there was nothing to hand.
+    bool flush();
     // Everything recorded so far on disk now (the shut-down, after each store file; tests and benchmarks).
     // False when some of it could not be put there.
     bool sync();

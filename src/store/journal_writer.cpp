@@ -67,6 +67,12 @@ bool JournalWriter::wait()
     return onDisk_;
 }
 
+bool JournalWriter::heldAll()
+{
+    std::lock_guard lock(mutex_);
+    return onDisk_;
+}
+
 void JournalWriter::give(Job job)
 {
     {

@@ -4,7 +4,7 @@
 // synced (fdatasync).
 // A journal that cannot be written changes nothing else: the store is written at the end as always.
 // What the disk refuses (it is full, or a size limit is reached) is cut off again and tried once more
-// with the next batch, so the journal is whole again as soon as there is room.
+// with the next batch (an empty append will do), so the journal is whole again as soon as there is room.
 
 #include "store/journal_format.h"
 
@@ -34,6 +34,8 @@ public:
     // Waits until every job given so far is done and synced; true when the file holds every record
     // given since it was created or resumed (and its name is on disk too).
     bool wait();
+    // What wait() would say of the jobs done so far, without waiting for the rest.
+    bool heldAll();
 
 private:
     enum class Kind { Create, Resume, Append, Remove };

@@ -419,6 +419,10 @@ void TestJournal::refusedRecordsAreWrittenOnceThereIsRoom()
         const JournalSegment meanwhile = (*readLeftJournal(QLatin1String(kJournalName)))[StoreFile::Personal];
         QCOMPARE(applyEdits("abc", meanwhile.edits), QString("abctyped"));
     }
+    // Room again: the end's sync writes it, with nothing new to go with it.
+    QVERIFY(journal.sync());
+    QCOMPARE(applyEdits("abc", (*readLeftJournal(QLatin1String(kJournalName)))[StoreFile::Personal].edits),
+             "abctyped" + paste);
     journal.recordEdit(StoreFile::Personal, 8 + paste.size(), 0, "after");
     QVERIFY(journal.sync());
     const JournalSegment segment = (*readLeftJournal(QLatin1String(kJournalName)))[StoreFile::Personal];
