@@ -212,6 +212,16 @@ void TMemform::recordChanges()
         journal.watchLines(file, [lists, file] { return lists->listItems(file); });
     connect(lists, &TopBar::listChanged, this, [&journal](StoreFile file) { journal.linesChanged(file); });
     journal.watchLines(StoreFile::Conf, [this] { return settingsLines(settingsOf(*memoView_)); });
+    // Typing the journal cannot keep is lost to a crash or a power cut: the user hears of it while there
+    // is time to act. The shut-down tells its own verdict.
+    journal.watchWhole([this](bool whole) {
+        if (whole || closingForGood_) return;
+        ctx_.platform.errorBox(applicationTitle(),
+                               QStringLiteral("What you type can no longer be kept for the next start: the disk "
+                                              "may be full. It is safe while the diary runs, but a crash or a "
+                                              "power cut would lose it. Make room on the disk, or end the diary "
+                                              "to save it."));
+    });
     const auto settingsChanged = [&journal] { journal.linesChanged(StoreFile::Conf); };
     ConfigurePage *configure = memoView_->configurePage();
     connect(configure, &ConfigurePage::backgroundChosen, this, settingsChanged);

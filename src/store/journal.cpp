@@ -13,7 +13,7 @@ constexpr qint64 kNoEdit = std::numeric_limits<qint64>::max();
 
 } // namespace
 
-Journal::Journal(const QString &path) : path_(path), writer_(path)
+Journal::Journal(const QString &path) : path_(path), writer_(path, [this](bool whole) { passWhole(whole); })
 {
     for (std::size_t i = 0; i < bases_.size(); ++i)
         bases_[i].file = StoreFile(i);
@@ -21,6 +21,16 @@ Journal::Journal(const QString &path) : path_(path), writer_(path)
     timer_.setSingleShot(true);
     timer_.setInterval(kFlushMilliseconds);
     QObject::connect(&timer_, &QTimer::timeout, [this] { flush(); });
+}
+
+void Journal::passWhole(bool whole)
+{
+    QMetaObject::invokeMethod(
+        &receiver_,
+        [this, whole] {
+            if (watcher_) watcher_(whole);
+        },
+        Qt::QueuedConnection);
 }
 
 void Journal::begin(const QList<JournalBase> &bases)

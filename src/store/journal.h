@@ -53,14 +53,21 @@ public:
     // False when some of it could not be put there.
     bool sync();
     const QString &path() const { return path_; }
+    // whole(false) comes, on this thread, once the disk refuses some of what was recorded, so the user
+    // may be warned; whole(true) once it holds all of it again.
+    void watchWhole(std::function<void(bool whole)> whole) { watcher_ = std::move(whole); }
 
 private:
     // Typing on, or backspacing over, the edit not yet handed to the writer.
     bool extendPending(StoreFile file, qsizetype position, qsizetype removed, const QString &added);
     void arm();
     void takePending();
+    // From the writer's thread to the watcher on this one.
+    void passWhole(bool whole);
 
     QString path_;
+    QObject receiver_; // the writer's word comes to this thread through it, and ends with it
+    std::function<void(bool)> watcher_;
     JournalWriter writer_;
     QTimer timer_;
     bool open_ = false;

@@ -27,7 +27,10 @@ bool syncData(QFile &file)
 
 } // namespace
 
-JournalWriter::JournalWriter(QString path) : path_(std::move(path)) {}
+JournalWriter::JournalWriter(QString path, std::function<void(bool whole)> told)
+    : path_(std::move(path)), told_(std::move(told))
+{
+}
 
 JournalWriter::~JournalWriter()
 {
@@ -87,9 +90,11 @@ void JournalWriter::give(Job job)
 void JournalWriter::run()
 {
     std::optional<QFile> file;
-    bool whole = false; // the file holds every record given since it was created or resumed, but those refused
-    QByteArray refused; // what the disk did not take, to be written behind the file's end next time
-    qint64 end = 0;     // the end of what the file holds whole
+    bool whole = false;  // the file holds every record given since it was created or resumed, but those refused
+    QByteArray refused;  // what the disk did not take, to be written behind the file's end next time
+    qint64 end = 0;      // the end of what the file holds whole
+    bool wanted = false; // a journal is kept: created or resumed, and not removed since
+    bool toldWhole = true;
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
@@ -105,6 +110,7 @@ void JournalWriter::run()
         for (Job &job : batch) {
             switch (job.kind) {
             case Kind::Create:
+                wanted = true;
                 file.emplace(path_);
                 whole = file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
                 if (!whole) file.reset();
@@ -113,6 +119,7 @@ void JournalWriter::run()
                 end = 0;
                 break;
             case Kind::Resume:
+                wanted = true;
                 file.emplace(path_);
                 whole = file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file->resize(job.keep) &&
                         file->seek(job.keep);
@@ -124,6 +131,7 @@ void JournalWriter::run()
             case Kind::Append:
                 break;
             case Kind::Remove:
+                wanted = false;
                 file.reset();
                 QFile::remove(path_);
                 written = false;
@@ -150,8 +158,13 @@ void JournalWriter::run()
         if (file && written) whole &= syncData(*file);
         // A new journal's name is put on disk too, so a power cut cannot lose the file with it.
         if (created) syncStoreFolder(QFileInfo(path_).absolutePath());
+        const bool held = file && whole && refused.isEmpty();
+        if (told_ && (held || !wanted) != toldWhole) {
+            toldWhole = !toldWhole;
+            told_(toldWhole);
+        }
         lock.lock();
-        onDisk_ = file && whole && refused.isEmpty();
+        onDisk_ = held;
         busy_ = false;
         done_.notify_all();
     }

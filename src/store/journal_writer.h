@@ -12,13 +12,16 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 class JournalWriter {
 public:
-    explicit JournalWriter(QString path);
+    // told hears, on the writer's thread, each time the file comes to lack some record given, or to
+    // hold them all again; a removed journal lacks nothing.
+    explicit JournalWriter(QString path, std::function<void(bool whole)> told = {});
     // Finishes the jobs given, then stops. The file stays.
     ~JournalWriter();
     JournalWriter(const JournalWriter &) = delete;
@@ -48,6 +51,7 @@ private:
     void run();
 
     const QString path_;
+    const std::function<void(bool)> told_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;

@@ -828,8 +828,14 @@ void TestRecovery::fullDiskKeepsTheWindowOpen()
             }
         }
         memo->appendLine(QString(20000, QLatin1Char('p')));
+        // Warned within the journal's second, while there is time to make room.
+        expect(QTest::qWaitFor([&] { return !platform.boxes.isEmpty(); }, 5000), "no warning while typing");
+        expect(platform.boxes.constFirst().text.contains("can no longer be kept for the next start"), "the warning");
+        platform.boxes.clear();
         expect(!form.FormDestroy(), "the end took the text as kept");
         expect(platform.boxes.size() >= 1, "no error box");
+        for (const RecordingPlatform::Box &box : platform.boxes)
+            expect(!box.text.contains("can no longer be kept"), "warned again at the end");
 
         expect(QFile::remove("filler"), "room made");
         expect(form.FormDestroy(), "the second end found no room");

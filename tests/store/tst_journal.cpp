@@ -407,6 +407,8 @@ void TestJournal::refusedRecordsAreWrittenOnceThereIsRoom()
 {
 #ifdef Q_OS_UNIX
     Journal journal;
+    QList<bool> told; // what the user would be warned of
+    journal.watchWhole([&told](bool whole) { told.append(whole); });
     journal.begin({baseFor(StoreFile::Personal, 3)});
     journal.recordEdit(StoreFile::Personal, 3, 0, "typed");
     QVERIFY(journal.sync());
@@ -415,6 +417,7 @@ void TestJournal::refusedRecordsAreWrittenOnceThereIsRoom()
         const FileSizeLimit limited(4096, true);
         journal.recordEdit(StoreFile::Personal, 8, 0, paste);
         QVERIFY(!journal.sync());
+        QTRY_COMPARE(told, QList<bool>({false}));
         // What a start would find now: the records before the paste, none of it cut.
         const JournalSegment meanwhile = (*readLeftJournal(QLatin1String(kJournalName)))[StoreFile::Personal];
         QCOMPARE(applyEdits("abc", meanwhile.edits), QString("abctyped"));
@@ -427,6 +430,10 @@ void TestJournal::refusedRecordsAreWrittenOnceThereIsRoom()
     QVERIFY(journal.sync());
     const JournalSegment segment = (*readLeftJournal(QLatin1String(kJournalName)))[StoreFile::Personal];
     QCOMPARE(applyEdits("abc", segment.edits), "abctyped" + paste + "after");
+    QTRY_COMPARE(told, QList<bool>({false, true}));
+    journal.remove(); // nothing is owed then
+    QTest::qWait(20);
+    QCOMPARE(told, QList<bool>({false, true}));
 #else
     QSKIP("needs a file size limit");
 #endif
