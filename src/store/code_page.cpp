@@ -7,6 +7,10 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#ifdef __GNUC__
+#include <tmmintrin.h>
+#define DT_SHUFFLED_LINE_BREAKS
+#endif
 #endif
 
 // Windows-1252. Latin-1 everywhere but 0x80..0x9F, where the bytes Windows leaves unassigned keep
@@ -76,6 +80,65 @@ char *encodeAt(const char16_t *text, qsizetype k, char *out, bool crLf)
     return out;
 }
 
+#ifdef DT_SHUFFLED_LINE_BREAKS
+// For each set of line feeds among eight bytes, the shuffle that gives the eight with a CR (byte 8 of the
+// source) before each line feed, and how many bytes that makes.
+struct CrInsertion {
+    alignas(16) std::array<std::array<unsigned char, 16>, 256> shuffle{};
+    std::array<unsigned char, 256> length{};
+};
+
+constexpr CrInsertion kCrInsertion = [] {
+    CrInsertion table{};
+    for (unsigned feeds = 0; feeds < 256; ++feeds) {
+        unsigned at = 0;
+        for (unsigned k = 0; k < 8; ++k) {
+            if ((feeds >> k) & 1) table.shuffle[feeds][at++] = 8;
+            table.shuffle[feeds][at++] = static_cast<unsigned char>(k);
+        }
+        for (unsigned rest = at; rest < 16; ++rest)
+            table.shuffle[feeds][rest] = 0x80; // a zero byte, written past the end and then overwritten
+        table.length[feeds] = static_cast<unsigned char>(at);
+    }
+    return table;
+}();
+
+// Eight bytes, and a CR in byte 8, written with the CR before each of the line feeds given.
+__attribute__((target("ssse3"))) char *putWithCrs(__m128i eight, unsigned feeds, char *out)
+{
+    const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i *>(kCrInsertion.shuffle[feeds].data()));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_shuffle_epi8(eight, order));
+    return out + kCrInsertion.length[feeds];
+}
+
+// Narrows the runs of sixteen from i on that need nothing but narrowing and a CR before each line feed,
+// up to the first that needs more; gives the end of what it wrote, and leaves i at that run. A line
+// feed every few runs would cost a mispredicted branch each, the most of a large memo's write: here it
+// costs none.
+__attribute__((target("ssse3"))) char *narrowWithCrLf(const char16_t *in, qsizetype n, qsizetype &i, char *out)
+{
+    const __m128i highByte = _mm_set1_epi16(short(0xFF00));
+    const __m128i c1Mask = _mm_set1_epi16(short(0xFFE0));
+    const __m128i c1Row = _mm_set1_epi16(0x0080);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (; i + 16 <= n; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
+        const __m128i beyond = _mm_or_si128(_mm_and_si128(a, highByte), _mm_and_si128(b, highByte));
+        const __m128i c1 = _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(a, c1Mask), c1Row),
+                                        _mm_cmpeq_epi16(_mm_and_si128(b, c1Mask), c1Row));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_xor_si128(_mm_cmpeq_epi16(beyond, zero), _mm_set1_epi8(-1)), c1))) break;
+        const __m128i narrow = _mm_packus_epi16(a, b);
+        const unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(narrow, lineFeed)));
+        out = putWithCrs(_mm_unpacklo_epi64(narrow, carriageReturn), feeds & 0xFF, out);
+        out = putWithCrs(_mm_unpackhi_epi64(narrow, carriageReturn), feeds >> 8, out);
+    }
+    return out;
+}
+#endif
+
 } // namespace
 
 // Runs of sixteen that need no table (no byte of the 0x80 row, no character beyond Latin-1 or in the C1
@@ -127,7 +190,16 @@ char *encodeCodePageInto(QStringView text, char *out, LineBreaks breaks)
     // be copied sixteen bytes at a time.
     alignas(16) char block[32];
     _mm_store_si128(reinterpret_cast<__m128i *>(block + 16), zero);
+#ifdef DT_SHUFFLED_LINE_BREAKS
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+#endif
     for (; i + 16 <= n; i += 16) {
+#ifdef DT_SHUFFLED_LINE_BREAKS
+        if (crLf && shuffles) {
+            out = narrowWithCrLf(in, n, i, out);
+            if (i + 16 > n) break;
+        }
+#endif
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
         const __m128i narrow = _mm_packus_epi16(a, b); // a character beyond Latin-1 becomes 0xFF, never a LF

@@ -294,9 +294,13 @@ void TestStore::randomTextEncodes()
                                                u"\u201c\u0178\u4e2d\U0001F600\n") +
                             QChar(0);
     for (int round = 0; round < 2000; ++round) {
-        QString text(random.bounded(80), Qt::Uninitialized);
+        // Every other round reads as a diary does: a line break every few words, an awkward one seldom.
+        const bool diaryLike = round % 2 == 1;
+        QString text(random.bounded(diaryLike ? 300 : 80), Qt::Uninitialized);
         for (QChar &c : text)
-            c = random.bounded(8) == 0 ? awkward[random.bounded(awkward.size())] : QChar(random.bounded(0x20, 0x7F));
+            c = random.bounded(diaryLike ? 400 : 8) == 0 ? awkward[random.bounded(awkward.size())]
+                : diaryLike && random.bounded(20) == 0   ? QChar(u'\n')
+                                                         : QChar(random.bounded(0x20, 0x7F));
         QByteArray expected;
         for (qsizetype k = 0; k < text.size(); ++k)
             if (!(k > 0 && text[k].isLowSurrogate() && text[k - 1].isHighSurrogate())) // a pair is one
