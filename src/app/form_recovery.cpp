@@ -213,9 +213,10 @@ void TMemform::recordChanges()
     connect(lists, &TopBar::listChanged, this, [&journal](StoreFile file) { journal.linesChanged(file); });
     journal.watchLines(StoreFile::Conf, [this] { return settingsLines(settingsOf(*memoView_)); });
     // Typing the journal cannot keep is lost to a crash or a power cut: the user hears of it while there
-    // is time to act. The shut-down tells its own verdict.
+    // is time to act. The shut-down tells its own verdict, and the start-up has told of a store with no
+    // folder for a journal.
     journal.watchWhole([this](bool whole) {
-        if (whole || closingForGood_) return;
+        if (whole || closingForGood_ || ctx_.places.ownFolder().isEmpty()) return;
         ctx_.platform.errorBox(applicationTitle(),
                                QStringLiteral("What you type can no longer be kept for the next start: the disk "
                                               "may be full. It is safe while the diary runs, but a crash or a "

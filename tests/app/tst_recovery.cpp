@@ -784,6 +784,8 @@ void TestRecovery::readOnlyFolderWithNoFolderOfTheUsersSaysSo()
                                            "before it would lose it.",
                "the start says: " + texts(platform.messages));
         control<MemoEdit>(&form, "persmemo")->appendLine("typed");
+        QTest::qWait(300); // the journal's failed start comes back in that time, and is not told again
+        expect(platform.boxes.isEmpty(), "typing says: " + texts(platform.boxes));
         form.FormDestroy();
         expect(platform.boxes.isEmpty(), "the end says: " + texts(platform.boxes));
     };
