@@ -1,5 +1,6 @@
 #include "memo/pick_list.h"
 
+#include "widgets/accessible_widgets.h"
 #include "widgets/step_list_view.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ PickList::PickList(const QString &name, const QString &fieldText, const QString 
     : QComboBox(parent)
 {
     setObjectName(name);
+    installWidgetAccessibility();
     setAccessibleName(fieldText);
     setToolTip(hint);
     setEditable(true);

@@ -1,5 +1,6 @@
 #include "widgets/colour_combo_box.h"
 
+#include "widgets/accessible_widgets.h"
 #include "widgets/scheme_change.h"
 #include "widgets/step_list_view.h"
 
@@ -77,6 +78,7 @@ bool isStepKey(int key)
 
 ColourComboBox::ColourComboBox(QWidget *parent) : QComboBox(parent)
 {
+    installWidgetAccessibility();
     setEditable(false);
     setIconSize(kSwatch);
     for (const NamedColour &colour : kBasicColours)

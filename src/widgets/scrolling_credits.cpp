@@ -1,5 +1,7 @@
 #include "widgets/scrolling_credits.h"
 
+#include "widgets/accessible_widgets.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -9,6 +11,7 @@ ScrollingCredits::ScrollingCredits(const QString &name, const QRect &geometry, Q
 {
     setObjectName(name);
     setGeometry(geometry);
+    installWidgetAccessibility();
     // The whole picture is put on screen each step; nothing behind it needs drawing.
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(&timer_, &QTimer::timeout, this, &ScrollingCredits::step);

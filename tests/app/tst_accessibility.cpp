@@ -11,7 +11,9 @@
 #include "widgets/notebook.h"
 #include "widgets/speed_button.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QComboBox>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -50,6 +52,8 @@ private slots:
     void settingsTextIsOutOfReach();
     void captionBarReadsTheCaption();
     void helpTextIsReadAtOnce();
+    void listBoxesKeepTheirNames_data();
+    void listBoxesKeepTheirNames();
     void reminderIsAnAlert();
 
 private:
@@ -239,6 +243,54 @@ void TestAccessibility::helpTextIsReadAtOnce()
     const QString text = help->text(QAccessible::Description);
     QVERIFY(text.startsWith("Dovetide \n1.5\n"));
     QVERIFY(text.endsWith("Enjoy and Use\nAt Your Own Risk"));
+    // Read as text too, line by line, as a reader reviews a page.
+    QCOMPARE(help->role(), QAccessible::StaticText);
+    QAccessibleTextInterface *lines = help->textInterface();
+    QVERIFY(lines);
+    QCOMPARE(lines->text(0, lines->characterCount()), text);
+    int start = 0;
+    int end = 0;
+    QCOMPARE(lines->textAtOffset(int(text.indexOf("1.5")), QAccessible::LineBoundary, &start, &end).trimmed(),
+             QString("1.5"));
+}
+
+void TestAccessibility::listBoxesKeepTheirNames_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("phrases") << "phrasecbo"
+                             << "Text List";
+    QTest::newRow("times") << "timescbo"
+                           << "Times";
+    QTest::newRow("colours") << "colours"
+                             << "Colour";
+}
+
+// Under X, Qt would name a list box by what it shows: after a pick, the box would be called by the
+// phrase or time picked.
+void TestAccessibility::listBoxesKeepTheirNames()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, name);
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    form.memoView();
+    auto *box = form.findChild<QComboBox *>(object);
+    QVERIFY(box);
+    QVERIFY(box->count() > 1);
+    box->setCurrentIndex(1);
+    QAccessibleInterface *face = faceOf(box);
+    QCOMPARE(face->text(QAccessible::Name), name);
+    QCOMPARE(face->text(QAccessible::Value), box->itemText(1));
+    QCOMPARE(face->role(), QAccessible::ComboBox);
+    // Its list is its first child, and an action opens it.
+    QCOMPARE(face->child(0)->object(), box->view());
+    QCOMPARE(face->indexOfChild(face->child(0)), 0);
+    QVERIFY(face->state().collapsed);
+    face->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(box->view()->isVisible());
+    QVERIFY(face->state().expanded);
+    box->hidePopup();
 }
 
 // Only a live accessibility bus hears the alert itself; the end-to-end run over it listens for it.
