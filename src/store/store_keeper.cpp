@@ -253,7 +253,7 @@ bool StoreKeeper::stage(StoreFile file, const QString &name, qint64 length, cons
         journal_.sync();
         return true;
     }
-    staged_.push_back({file, name, path, length, writeText, std::move(safe), *next, {}, {}});
+    staged_.push_back({file, name, path, length, writeText, std::move(safe), *next, identityOf(path), {}});
     return true;
 }
 
@@ -324,6 +324,9 @@ void StoreKeeper::putInPlace(StoreFile file)
         missedBackup = e.message();
     }
     try {
+        // Written since it was staged: another store name for the same file was put in place first. That
+        // version is kept beside it, as another program's would be.
+        if (identityOf(s.path) != s.from && !mayReplace(s.file, s.name, s.path)) return;
         s.safe->replace();
     } catch (const DiaryError &) {
         keepUnwritten(s.file, s.name, s.writeText);

@@ -105,7 +105,7 @@ private:
         WriteText writeText;
         std::unique_ptr<SafeFile> safe; // none for a file grown in place
         FileIdentity next;
-        FileIdentity from;      // a grown file's version now
+        FileIdentity from;      // the version on disk when staged: for a grown file, the one it grows
         QByteArray grownBy;     // what it grows by
         bool announced = false; // the growth is on disk in the journal
     };

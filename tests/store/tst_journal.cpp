@@ -109,6 +109,7 @@ private slots:
     void outsideVersionIsKeptBeside();
     void failedWriteKeepsAChangedText();
     void printedAndUnchangedTakesTheOutsideVersion();
+    void twoNamesForOneFileKeepBothTexts();
     void killedGrowthComesBackWhole();
 
 private:
@@ -726,6 +727,30 @@ void TestJournal::printedAndUnchangedTakesTheOutsideVersion()
     QCOMPARE(QDir().entryList({"personal (*"}), QStringList());
     // A created file was written by the diary, so the shut-down may write it.
     QVERIFY(ledger.mayWrite(StoreFile::Personal));
+}
+
+// Two store names that are links to one file: the shut-down renames the second text over the first, so the
+// first is kept beside it as a version that came since.
+void TestJournal::twoNamesForOneFileKeepBothTexts()
+{
+#ifdef Q_OS_UNIX
+    putFile("personal.txt", "one file");
+    QVERIFY(QFile::link("personal.txt", "Jotter.txt"));
+    Keeping keeping({StoreFile::Personal, StoreFile::Jotter}, 5);
+    auto &[ledger, journal, keeper] = keeping;
+    const auto text = [](const char16_t *typed) { return [typed](SafeFile &out) { writeMemoText(out, typed); }; };
+    QVERIFY(keeper.stage(StoreFile::Personal, "personal.txt", 8, text(u"personal")));
+    QVERIFY(keeper.stage(StoreFile::Jotter, "Jotter.txt", 6, text(u"jotted")));
+    keeper.announceStaged();
+    for (StoreFile file : keeper.staged())
+        keeper.putInPlace(file);
+    QCOMPARE(fileBytes("personal.txt"), QByteArray("jotted"));
+    QCOMPARE(fileBytes("Jotter (changed outside 2026-12-21 09.30.05).txt"), QByteArray("personal"));
+    QCOMPARE(keeper.takeNotices().size(), 1);
+    journal.remove();
+#else
+    QSKIP("needs symbolic links");
+#endif
 }
 
 void TestJournal::failedWriteKeepsAChangedText()
