@@ -9,7 +9,10 @@
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace {
@@ -23,6 +26,31 @@ bool syncData(QFile &file)
 #else
     return flushed;
 #endif
+}
+
+// Whether path still names the open file. A journal whose name went (a tool that cleans hidden files,
+// another diary's end in the same folder) would be lost to a crash: where nothing has the name, the
+// file's first end bytes, all it holds whole, are written again under it, and the file goes on there
+// (again says so). False when that fails, or another file has the name.
+bool keepName(const QString &path, std::optional<QFile> &file, qint64 end, bool &again)
+{
+#ifdef Q_OS_UNIX
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(file->handle(), &open) != 0) return false;
+    if (::stat(QFile::encodeName(path).constData(), &named) == 0)
+        return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+    if (errno != ENOENT || !file->seek(0)) return false;
+    const QByteArray bytes = file->read(end);
+    file.emplace(path);
+    if (bytes.size() != end || !file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
+        file->write(bytes) != end) {
+        file.reset();
+        return false;
+    }
+    again = true;
+#endif
+    return true;
 }
 
 } // namespace
@@ -112,7 +140,8 @@ void JournalWriter::run()
             case Kind::Create:
                 wanted = true;
                 file.emplace(path_);
-                whole = file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+                // Read too, to be written again should its name go (keepName).
+                whole = file->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered);
                 if (!whole) file.reset();
                 created = whole;
                 refused.clear();
@@ -155,7 +184,8 @@ void JournalWriter::run()
             refused = bytes;
             if (!file->resize(end) || !file->seek(end)) whole = false;
         }
-        if (file && written) whole &= syncData(*file);
+        if (file && whole) whole = keepName(path_, file, end, created);
+        if (file && (written || created)) whole &= syncData(*file);
         // A new journal's name is put on disk too, so a power cut cannot lose the file with it.
         if (created) syncStoreFolder(QFileInfo(path_).absolutePath());
         const bool held = file && whole && refused.isEmpty();

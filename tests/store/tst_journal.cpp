@@ -94,6 +94,7 @@ private slots:
     void noChangeMakesNoFile();
     void firstChangeMakesTheFileAtOnce();
     void removedJournalStartsAgainOnTheNextChange();
+    void journalRemovedFromOutsideIsWrittenAgain();
     void resumeCutsTheDamagedEnd();
     void sizeLimitFailsTheWriteOnly();
     void refusedRecordsAreWrittenOnceThereIsRoom();
@@ -456,6 +457,32 @@ void TestJournal::removedJournalStartsAgainOnTheNextChange()
     const JournalSegment segment = (*readLeftJournal(QLatin1String(kJournalName)))[StoreFile::Jotter];
     QCOMPARE(segment.base->identity.size, 6); // built on the version written, not the first
     QCOMPARE(applyEdits("oldabc", segment.edits), QString("oldabcnew"));
+}
+
+// A tool that cleans hidden files takes the journal's name while the diary runs: the next write puts it
+// all back under the name, so a crash after it still has everything.
+void TestJournal::journalRemovedFromOutsideIsWrittenAgain()
+{
+#ifdef Q_OS_UNIX
+    Journal journal;
+    journal.begin({baseFor(StoreFile::Jotter, 3)});
+    journal.recordEdit(StoreFile::Jotter, 3, 0, "before");
+    QVERIFY(journal.sync());
+    QVERIFY(QFile::remove(QLatin1String(kJournalName)));
+    journal.recordEdit(StoreFile::Jotter, 9, 0, " after");
+    QVERIFY(journal.sync());
+    const std::optional<LeftJournal> left = readLeftJournal(QLatin1String(kJournalName));
+    QVERIFY(left);
+    QCOMPARE(applyEdits("abc", (*left)[StoreFile::Jotter].edits), QString("abcbefore after"));
+    // Another file under the name is not written over: the journal is told as not kept.
+    QVERIFY(QFile::remove(QLatin1String(kJournalName)));
+    putFile(QLatin1String(kJournalName), "another's");
+    journal.recordEdit(StoreFile::Jotter, 15, 0, "!");
+    QVERIFY(!journal.sync());
+    QCOMPARE(fileBytes(QLatin1String(kJournalName)), QByteArray("another's"));
+#else
+    QSKIP("an open file keeps no name on Windows to lose");
+#endif
 }
 
 void TestJournal::resumeCutsTheDamagedEnd()
