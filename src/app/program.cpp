@@ -16,12 +16,15 @@
 #include <QApplication>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <optional>
 
 namespace {
 
 constexpr int kIdlePainterMilliseconds = 50;
+// How soon a lock file taken away is made again.
+constexpr int kLockCheckMilliseconds = 2000;
 
 } // namespace
 
@@ -73,6 +76,10 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
         leaveLoop();
     });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form] { form.FormDestroy(); });
+
+    QTimer lockKeeper;
+    QObject::connect(&lockKeeper, &QTimer::timeout, [&lock] { lock->keep(); });
+    lockKeeper.start(kLockCheckMilliseconds);
 
     if (beforeShow) beforeShow(form);
     form.show();

@@ -1,6 +1,7 @@
 #include "store/store_lock.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSysInfo>
 
 #ifdef Q_OS_UNIX
@@ -56,6 +57,13 @@ StoreLock::StoreLock(const StorePlaces &places) : lock_(places.lockPath())
         heldPath_ = places.lockPath();
         heldInStore_ = heldPath_ == inStore;
     }
+}
+
+void StoreLock::keep()
+{
+    if (!lock_.isLocked() || QFileInfo::exists(lock_.fileName())) return;
+    lock_.unlock();
+    lock_.tryLock(0);
 }
 
 QString StoreLock::heldMessage() const

@@ -24,6 +24,9 @@ public:
     QString heldMessage() const;
     // Gives the folder free before the process ends without taking its objects apart.
     void release() { lock_.unlock(); }
+    // Takes the lock again when its file went while the diary ran (a tool that cleans hidden files), so
+    // a second diary cannot open the folder; meanwhile another may have taken it.
+    void keep();
 
 private:
     QLockFile lock_;

@@ -1354,6 +1354,13 @@ void TestStore::oneDiaryPerFolder()
         QVERIFY(QDir::setCurrent(dir_->path()));
     }
     QVERIFY(!QFileInfo::exists(StoreLock::fileName()));
+    {
+        // A lock file taken away while the diary runs is made again.
+        StoreLock first;
+        QVERIFY(QFile::remove(StoreLock::fileName()));
+        first.keep();
+        QVERIFY(StoreLock().heldElsewhere());
+    }
     const StoreLock afterwards;
     QVERIFY(!afterwards.heldElsewhere());
 }
