@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -45,9 +47,17 @@ void removeOldBackups(QDate today, const QString &backups)
     static const QRegularExpression dated(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
     const QDir folder{backups};
     const QDate oldestKept = today.addDays(1 - kBackupDays);
+    QList<std::pair<QString, QDate>> days;
+    QDate latest; // the last day before today with a backup
     for (const QString &entry : folder.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QDate date = QDate::fromString(entry, kDateFormat);
-        if (dated.match(entry).hasMatch() && date.isValid() && date < oldestKept)
-            QDir(folder.filePath(entry)).removeRecursively();
+        if (!dated.match(entry).hasMatch() || !date.isValid()) continue;
+        days.append({entry, date});
+        if (date < today && (!latest.isValid() || date > latest)) latest = date;
     }
+    // A clock set far ahead would take every day of the week just gone at once: old days go only when the
+    // diary was written within it.
+    if (!latest.isValid() || latest < oldestKept) return;
+    for (const auto &[entry, date] : days)
+        if (date < oldestKept) QDir(folder.filePath(entry)).removeRecursively();
 }

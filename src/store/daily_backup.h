@@ -2,7 +2,7 @@
 // Yesterday's diary can be had back: before the day's first write of a store file, the version it
 // replaces is kept in .dovetide-backup/YYYY-MM-DD/ beside the store, as a link to the old file where a
 // rename leaves that untouched, else as a copy. The last seven days are kept;
-// older day folders go when a new one is made.
+// older day folders go when a new one is made, once the diary was written in the week before it.
 
 #include <QDate>
 #include <QString>
@@ -21,5 +21,6 @@ void copyBackup(const QString &path, const QString &place);
 // Both: today's backup as a copy, unless it is kept already.
 void keepDailyBackup(const QString &path, const QString &name, QDate today,
                      const QString &folder = QLatin1String(kBackupFolder));
-// Removes the day folders in folder dated before the last kBackupDays days, and nothing else.
+// Removes the day folders in folder dated before the last kBackupDays days, and nothing else; none
+// when no day of those but today has one (a clock set far ahead, or a long pause).
 void removeOldBackups(QDate today, const QString &folder = QLatin1String(kBackupFolder));

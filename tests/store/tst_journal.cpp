@@ -658,6 +658,13 @@ void TestJournal::backupsOlderThanAWeekGo()
     // diary's own naming stay.
     QCOMPARE(kept,
              QStringList({"2026-1-1", "2026-12-15", "2026-12-20", "2026-12-21", "2026-13-45", "2027-01-05", "notes"}));
+    // A run with the clock a year ahead, or after a long pause, takes none of them; the next day does.
+    keepDailyBackup("Jotter.txt", "Jotter.txt", QDate(2027, 12, 21));
+    QCOMPARE(QDir(".dovetide-backup").entryList({"2026-12-*"}, QDir::Dirs, QDir::Name),
+             QStringList({"2026-12-15", "2026-12-20", "2026-12-21"}));
+    keepDailyBackup("Jotter.txt", "Jotter.txt", QDate(2027, 12, 22));
+    QCOMPARE(QDir(".dovetide-backup").entryList({"202*"}, QDir::Dirs, QDir::Name),
+             QStringList({"2026-1-1", "2026-13-45", "2027-12-21", "2027-12-22"}));
 }
 
 void TestJournal::backupThatCannotBeMadeDoesNotStopTheWrite()
