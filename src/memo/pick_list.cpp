@@ -55,6 +55,7 @@ PickList::PickList(const QString &name, const QString &fieldText, const QString 
 
     // Each arrow step in the open list selects, as the diary's lists have always done.
     auto *steps = new StepListView(this);
+    steps->setAccessibleName(fieldText); // the open list is the box's, for a reader as well
     steps->setUniformItemSizes(true);
     setView(steps);
     setItemDelegate(new ItemHeightDelegate(this));

@@ -129,6 +129,7 @@ void ConfigurePage::buildColourList()
     colours->view()->setPalette(silverList(colours->view()->palette()));
     colours->setFocusControl(Backcolor);
     colours->setAccessibleName(QStringLiteral("Colour"));
+    colours->view()->setAccessibleName(colours->accessibleName());
 }
 
 void ConfigurePage::buildCalendar()

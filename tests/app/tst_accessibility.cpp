@@ -285,6 +285,7 @@ void TestAccessibility::listBoxesKeepTheirNames()
     QCOMPARE(face->role(), QAccessible::ComboBox);
     // Its list is its first child, and an action opens it.
     QCOMPARE(face->child(0)->object(), box->view());
+    QCOMPARE(face->child(0)->text(QAccessible::Name), name);
     QCOMPARE(face->indexOfChild(face->child(0)), 0);
     QVERIFY(face->state().collapsed);
     face->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
