@@ -32,9 +32,9 @@ bool syncData(QFile &file)
 // another diary's end in the same folder) would be lost to a crash: where nothing has the name, the
 // file's first end bytes, all it holds whole, are written again under it, and the file goes on there
 // (again says so). False when that fails, or another file has the name.
+#ifdef Q_OS_UNIX
 bool keepName(const QString &path, std::optional<QFile> &file, qint64 end, bool &again)
 {
-#ifdef Q_OS_UNIX
     struct stat open {};
     struct stat named {};
     if (::fstat(file->handle(), &open) != 0) return false;
@@ -43,15 +43,21 @@ bool keepName(const QString &path, std::optional<QFile> &file, qint64 end, bool 
     if (errno != ENOENT || !file->seek(0)) return false;
     const QByteArray bytes = file->read(end);
     file.emplace(path);
-    if (bytes.size() != end || !file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
+    if (bytes.size() != end || !file->open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered) ||
         file->write(bytes) != end) {
         file.reset();
         return false;
     }
     again = true;
-#endif
     return true;
 }
+#else
+// Elsewhere an open file's name cannot be taken away.
+bool keepName(const QString &, std::optional<QFile> &, qint64, bool &)
+{
+    return true;
+}
+#endif
 
 } // namespace
 

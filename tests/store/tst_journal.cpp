@@ -468,16 +468,20 @@ void TestJournal::journalRemovedFromOutsideIsWrittenAgain()
     journal.begin({baseFor(StoreFile::Jotter, 3)});
     journal.recordEdit(StoreFile::Jotter, 3, 0, "before");
     QVERIFY(journal.sync());
-    QVERIFY(QFile::remove(QLatin1String(kJournalName)));
-    journal.recordEdit(StoreFile::Jotter, 9, 0, " after");
-    QVERIFY(journal.sync());
+    qsizetype at = 9;
+    for (const QString typed : {" after", " again"}) { // the file written again can go too
+        QVERIFY(QFile::remove(QLatin1String(kJournalName)));
+        journal.recordEdit(StoreFile::Jotter, at, 0, typed);
+        at += typed.size();
+        QVERIFY(journal.sync());
+    }
     const std::optional<LeftJournal> left = readLeftJournal(QLatin1String(kJournalName));
     QVERIFY(left);
-    QCOMPARE(applyEdits("abc", (*left)[StoreFile::Jotter].edits), QString("abcbefore after"));
+    QCOMPARE(applyEdits("abc", (*left)[StoreFile::Jotter].edits), QString("abcbefore after again"));
     // Another file under the name is not written over: the journal is told as not kept.
     QVERIFY(QFile::remove(QLatin1String(kJournalName)));
     putFile(QLatin1String(kJournalName), "another's");
-    journal.recordEdit(StoreFile::Jotter, 15, 0, "!");
+    journal.recordEdit(StoreFile::Jotter, at, 0, "!");
     QVERIFY(!journal.sync());
     QCOMPARE(fileBytes(QLatin1String(kJournalName)), QByteArray("another's"));
 #else
