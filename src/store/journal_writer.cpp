@@ -9,6 +9,8 @@
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +30,18 @@ bool syncData(QFile &file)
 #endif
 }
 
+// Opens the journal at path, unbuffered, and holds it against other diaries while it is open
+// (journalInUse()).
+bool openHeld(std::optional<QFile> &file, const QString &path, QIODevice::OpenMode mode)
+{
+    file.emplace(path);
+    if (!file->open(mode | QIODevice::Unbuffered)) return false;
+#ifdef Q_OS_UNIX
+    ::flock(file->handle(), LOCK_EX | LOCK_NB); // where the system has no such locks, the journal serves all the same
+#endif
+    return true;
+}
+
 // Whether path still names the open file. A journal whose name went (a tool that cleans hidden files,
 // another diary's end in the same folder) would be lost to a crash: where nothing has the name, the
 // file's first end bytes, all it holds whole, are written again under it, and the file goes on there
@@ -42,8 +56,7 @@ bool keepName(const QString &path, std::optional<QFile> &file, qint64 end, bool 
         return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
     if (errno != ENOENT || !file->seek(0)) return false;
     const QByteArray bytes = file->read(end);
-    file.emplace(path);
-    if (bytes.size() != end || !file->open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered) ||
+    if (bytes.size() != end || !openHeld(file, path, QIODevice::ReadWrite | QIODevice::NewOnly) ||
         file->write(bytes) != end) {
         file.reset();
         return false;
@@ -60,6 +73,20 @@ bool keepName(const QString &, std::optional<QFile> &, qint64, bool &)
 #endif
 
 } // namespace
+
+bool journalInUse(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
 
 JournalWriter::JournalWriter(QString path, std::function<void(bool whole)> told)
     : path_(std::move(path)), told_(std::move(told))
@@ -145,9 +172,8 @@ void JournalWriter::run()
             switch (job.kind) {
             case Kind::Create:
                 wanted = true;
-                file.emplace(path_);
                 // Read too, to be written again should its name go (keepName).
-                whole = file->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered);
+                whole = openHeld(file, path_, QIODevice::ReadWrite | QIODevice::Truncate);
                 if (!whole) file.reset();
                 created = whole;
                 refused.clear();
@@ -155,9 +181,7 @@ void JournalWriter::run()
                 break;
             case Kind::Resume:
                 wanted = true;
-                file.emplace(path_);
-                whole = file->open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file->resize(job.keep) &&
-                        file->seek(job.keep);
+                whole = openHeld(file, path_, QIODevice::ReadWrite) && file->resize(job.keep) && file->seek(job.keep);
                 refused.clear();
                 end = job.keep;
                 if (whole) break;

@@ -17,6 +17,10 @@
 #include <thread>
 #include <vector>
 
+// Whether a running diary writes the journal at path: its writer holds the open file against others, so a
+// second diary that got past a lock file taken away does not take it for a crashed run's.
+bool journalInUse(const QString &path);
+
 class JournalWriter {
 public:
     // told hears, on the writer's thread, each time the file comes to lack some record given, or to

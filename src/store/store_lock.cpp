@@ -1,5 +1,7 @@
 #include "store/store_lock.h"
 
+#include "store/journal_writer.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -54,6 +56,10 @@ StoreLock::StoreLock(const StorePlaces &places) : lock_(places.lockPath())
         }
     }
     if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError) {
+        heldPath_ = places.lockPath();
+        heldInStore_ = heldPath_ == inStore;
+    } else if (journalInUse(places.journalPath())) { // its lock file was taken away
+        lock_.unlock();
         heldPath_ = places.lockPath();
         heldInStore_ = heldPath_ == inStore;
     }

@@ -1,6 +1,7 @@
 #include "base/diary_error.h"
 #include "store/code_page.h"
 #include "store/file_growth.h"
+#include "store/journal.h"
 #include "store/safe_file.h"
 #include "store/settings_lines.h"
 #include "store/store_ledger.h"
@@ -1361,6 +1362,17 @@ void TestStore::oneDiaryPerFolder()
         first.keep();
         QVERIFY(StoreLock().heldElsewhere());
     }
+#ifdef Q_OS_UNIX
+    {
+        // Before that, a second diary meets the first one's journal in use, and keeps off it.
+        Journal journal;
+        journal.recordEdit(StoreFile::Jotter, 0, 0, "typed");
+        QVERIFY(journal.sync());
+        QVERIFY(StoreLock().heldElsewhere());
+        journal.remove();
+        QVERIFY(!StoreLock().heldElsewhere());
+    }
+#endif
     const StoreLock afterwards;
     QVERIFY(!afterwards.heldElsewhere());
 }
