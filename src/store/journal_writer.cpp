@@ -45,7 +45,8 @@ bool openHeld(std::optional<QFile> &file, const QString &path, QIODevice::OpenMo
 // Whether path still names the open file. A journal whose name went (a tool that cleans hidden files,
 // another diary's end in the same folder) would be lost to a crash: where nothing has the name, the
 // file's first end bytes, all it holds whole, are written again under it, and the file goes on there
-// (again says so). False when that fails, or another file has the name.
+// (again says so). False when another file has the name, or the copy cannot be made yet (the disk is
+// full): the open file is kept then, to be copied at the next batch.
 #ifdef Q_OS_UNIX
 bool keepName(const QString &path, std::optional<QFile> &file, qint64 end, bool &again)
 {
@@ -56,8 +57,16 @@ bool keepName(const QString &path, std::optional<QFile> &file, qint64 end, bool 
         return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
     if (errno != ENOENT || !file->seek(0)) return false;
     const QByteArray bytes = file->read(end);
-    if (bytes.size() != end || !openHeld(file, path, QIODevice::ReadWrite | QIODevice::NewOnly) ||
-        file->write(bytes) != end) {
+    file->seek(end);
+    std::optional<QFile> copy;
+    const bool made = openHeld(copy, path, QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (bytes.size() != end || !made || copy->write(bytes) != end) {
+        if (made) copy->remove(); // a part of the journal would pass for all of it
+        return false;
+    }
+    copy.reset();
+    // Read too, to be written again should its name go once more.
+    if (!openHeld(file, path, QIODevice::ReadWrite) || !file->seek(end)) {
         file.reset();
         return false;
     }
@@ -214,11 +223,12 @@ void JournalWriter::run()
             refused = bytes;
             if (!file->resize(end) || !file->seek(end)) whole = false;
         }
-        if (file && whole) whole = keepName(path_, file, end, created);
+        // Tried at every batch until it holds: the disk may have room again.
+        const bool named = !file || keepName(path_, file, end, created);
         if (file && (written || created)) whole &= syncData(*file);
         // A new journal's name is put on disk too, so a power cut cannot lose the file with it.
         if (created) syncStoreFolder(QFileInfo(path_).absolutePath());
-        const bool held = file && whole && refused.isEmpty();
+        const bool held = file && whole && named && refused.isEmpty();
         if (told_ && (held || !wanted) != toldWhole) {
             toldWhole = !toldWhole;
             told_(toldWhole);

@@ -475,9 +475,23 @@ void TestJournal::journalRemovedFromOutsideIsWrittenAgain()
         at += typed.size();
         QVERIFY(journal.sync());
     }
-    const std::optional<LeftJournal> left = readLeftJournal(QLatin1String(kJournalName));
-    QVERIFY(left);
-    QCOMPARE(applyEdits("abc", (*left)[StoreFile::Jotter].edits), QString("abcbefore after again"));
+    const auto holds = [] {
+        const std::optional<LeftJournal> left = readLeftJournal(QLatin1String(kJournalName));
+        return left ? applyEdits("abc", (*left)[StoreFile::Jotter].edits) : QString("<none>");
+    };
+    QCOMPARE(holds(), QString("abcbefore after again"));
+    // Taken away while the disk is full: no part of it passes for all of it, and once there is room the
+    // next sync, with nothing new, puts it all back.
+    {
+        QVERIFY(QFile::remove(QLatin1String(kJournalName)));
+        const FileSizeLimit limited(64, true);
+        journal.recordEdit(StoreFile::Jotter, at, 0, " full");
+        at += 5;
+        QVERIFY(!journal.sync());
+        QVERIFY(!QFile::exists(QLatin1String(kJournalName)));
+    }
+    QVERIFY(journal.sync());
+    QCOMPARE(holds(), QString("abcbefore after again full"));
     // Another file under the name is not written over: the journal is told as not kept.
     QVERIFY(QFile::remove(QLatin1String(kJournalName)));
     putFile(QLatin1String(kJournalName), "another's");
