@@ -58,6 +58,10 @@ bool TMemform::takeUp(StoreFile file, const JournalSegment &segment)
 
 namespace {
 
+// How long the typing pauses before the journal's warning shows: a box that came up mid-word would
+// take the keys that follow.
+constexpr int kTypingPauseMilliseconds = 1500;
+
 // Said once, at the first start in a store folder that takes no new file: where the diary keeps what
 // would have gone beside the store. Without a folder of the user's own it is said at every start.
 QString folderNotice(const StorePlaces &places)
@@ -200,29 +204,39 @@ void TMemform::recordChanges()
 {
     Journal &journal = ctx_.journal;
     StoreKeeper &keeper = ctx_.keeper;
+    // Typing the journal cannot keep is lost to a crash or a power cut: the user hears of it while there
+    // is time to act, at the first pause in the typing. The shut-down tells its own verdict, and the
+    // start-up has told of a store with no folder for a journal.
+    auto *warning = new QTimer(this);
+    warning->setSingleShot(true);
+    warning->setInterval(kTypingPauseMilliseconds);
+    connect(warning, &QTimer::timeout, this, [this] {
+        if (closingForGood_) return;
+        ctx_.platform.errorBox(applicationTitle(),
+                               QStringLiteral("What you type can no longer be kept for the next start: the disk "
+                                              "may be full, or the diary's folder may no longer take files. It "
+                                              "is safe while the diary runs, but a crash or a power cut would "
+                                              "lose it. Make room on the disk, or end the diary to save it."));
+    });
+    journal.watchWhole([this, warning](bool whole) {
+        if (whole || closingForGood_ || ctx_.places.ownFolder().isEmpty())
+            warning->stop();
+        else
+            warning->start();
+    });
     for (StoreFile file : {StoreFile::Jotter, StoreFile::Personal, StoreFile::Business})
         connect(memoView_->memo(file), &MemoEdit::memoEdited, this,
-                [&journal, &keeper, file](qsizetype position, qsizetype removed, const QString &added) {
+                [&journal, &keeper, file, warning](qsizetype position, qsizetype removed, const QString &added) {
                     const bool first = !journal.changedSinceStored(file);
                     journal.recordEdit(file, position, removed, added);
                     if (first) keeper.backUpAhead(file, storeFileName(file));
+                    if (warning->isActive()) warning->start(); // still typing
                 });
     TopBar *lists = memoView_->topBar();
     for (StoreFile file : {StoreFile::Phrase, StoreFile::Times})
         journal.watchLines(file, [lists, file] { return lists->listItems(file); });
     connect(lists, &TopBar::listChanged, this, [&journal](StoreFile file) { journal.linesChanged(file); });
     journal.watchLines(StoreFile::Conf, [this] { return settingsLines(settingsOf(*memoView_)); });
-    // Typing the journal cannot keep is lost to a crash or a power cut: the user hears of it while there
-    // is time to act. The shut-down tells its own verdict, and the start-up has told of a store with no
-    // folder for a journal.
-    journal.watchWhole([this](bool whole) {
-        if (whole || closingForGood_ || ctx_.places.ownFolder().isEmpty()) return;
-        ctx_.platform.errorBox(applicationTitle(),
-                               QStringLiteral("What you type can no longer be kept for the next start: the disk "
-                                              "may be full. It is safe while the diary runs, but a crash or a "
-                                              "power cut would lose it. Make room on the disk, or end the diary "
-                                              "to save it."));
-    });
     const auto settingsChanged = [&journal] { journal.linesChanged(StoreFile::Conf); };
     ConfigurePage *configure = memoView_->configurePage();
     connect(configure, &ConfigurePage::backgroundChosen, this, settingsChanged);

@@ -830,8 +830,8 @@ void TestRecovery::fullDiskKeepsTheWindowOpen()
             }
         }
         memo->appendLine(QString(20000, QLatin1Char('p')));
-        // Warned within the journal's second, while there is time to make room.
-        expect(QTest::qWaitFor([&] { return !platform.boxes.isEmpty(); }, 5000), "no warning while typing");
+        // Warned once the journal has failed and the typing paused, while there is time to make room.
+        expect(QTest::qWaitFor([&] { return !platform.boxes.isEmpty(); }, 10000), "no warning while typing");
         expect(platform.boxes.constFirst().text.contains("can no longer be kept for the next start"), "the warning");
         platform.boxes.clear();
         expect(!form.FormDestroy(), "the end took the text as kept");
