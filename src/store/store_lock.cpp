@@ -3,6 +3,7 @@
 #include "store/journal_writer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -13,24 +14,36 @@
 
 namespace {
 
-// A lock file that another running diary holds. One that cannot be taken over because its folder takes
-// no new file, left by a run that ended on this computer without releasing it, is held by no one.
+// Whether the lock file at path was left by a run on this computer that ended without releasing it: its
+// process is gone, or the computer has started again since it was taken (its boot id, the lock's fifth
+// line, differs), when its process number may well belong to another program by now. Qt looks at the
+// process alone, and cannot always tell another user's program from a diary.
+bool leftByEndedRun(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    const QString host = QString::fromUtf8(lines.value(2));
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) return false;
+    const QByteArray boot = lines.value(4).trimmed();
+    if (!boot.isEmpty() && boot != QSysInfo::bootUniqueId()) return true;
+#ifdef Q_OS_UNIX
+    const qint64 pid = lines.value(0).trimmed().toLongLong();
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#else
+    return false;
+#endif
+}
+
+// A lock file that another running diary holds. One left by a run that ended is held by no one, also
+// where it cannot be taken over because its folder takes no new file.
 bool isHeld(QLockFile &lock)
 {
     if (lock.tryLock(0)) {
         lock.unlock();
         return false;
     }
-    if (lock.error() != QLockFile::LockFailedError) return false;
-#ifdef Q_OS_UNIX
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    if (lock.getLockInfo(&pid, &host, &application) && (host.isEmpty() || host == QSysInfo::machineHostName()) &&
-        pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-        return false;
-#endif
-    return true;
+    return lock.error() == QLockFile::LockFailedError && !leftByEndedRun(lock.fileName());
 }
 
 } // namespace
@@ -56,8 +69,13 @@ StoreLock::StoreLock(const StorePlaces &places) : lock_(places.lockPath())
         }
     }
     if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError) {
-        heldPath_ = places.lockPath();
-        heldInStore_ = heldPath_ == inStore;
+        if (leftByEndedRun(places.lockPath())) {
+            // Taken over; where its folder takes no new file, the diary runs without a lock.
+            if (lock_.removeStaleLockFile()) lock_.tryLock(0);
+        } else {
+            heldPath_ = places.lockPath();
+            heldInStore_ = heldPath_ == inStore;
+        }
     } else if (journalInUse(places.journalPath())) { // its lock file was taken away
         lock_.unlock();
         heldPath_ = places.lockPath();

@@ -1442,6 +1442,15 @@ void TestStore::readOnlyFolderKeepsItsLockInTheUsersFolder()
                      fail("the running diary's lock was passed over");
              }),
              QStringLiteral("<no error>"));
+    // One taken before the computer last started, whose number now belongs to a live process, is passed over.
+    putFile(StoreLock::fileName(), QByteArray::number(QCoreApplication::applicationPid()) +
+                                       "\ndovetide\n\n\n00000000-0000-0000-0000-000000000000\n");
+    QCOMPARE(asTestUser([&] {
+                 qputenv("XDG_DATA_HOME", data);
+                 if (StoreLock(StorePlaces::ofWorkingDirectory()).heldElsewhere())
+                     fail("a lock from before the computer started refused the diary");
+             }),
+             QStringLiteral("<no error>"));
     QVERIFY(setOwnerAndMode(".", 0, 0755));
 #else
     QSKIP("needs POSIX permissions and fork");
