@@ -31,15 +31,20 @@ bool syncData(QFile &file)
 }
 
 // Opens the journal at path, unbuffered, and holds it against other diaries while it is open
-// (journalInUse()).
+// (journalInUse()). One that another diary holds (it got past a lock file taken away) is left as it is,
+// never cut short: false.
 bool openHeld(std::optional<QFile> &file, const QString &path, QIODevice::OpenMode mode)
 {
     file.emplace(path);
-    if (!file->open(mode | QIODevice::Unbuffered)) return false;
+    if (!file->open((mode & ~QIODevice::OpenMode(QIODevice::Truncate)) | QIODevice::Unbuffered)) return false;
 #ifdef Q_OS_UNIX
-    ::flock(file->handle(), LOCK_EX | LOCK_NB); // where the system has no such locks, the journal serves all the same
+    // Where the system has no such locks, the journal serves all the same.
+    if (::flock(file->handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        file.reset();
+        return false;
+    }
 #endif
-    return true;
+    return !(mode & QIODevice::Truncate) || file->resize(0);
 }
 
 // Whether path still names the open file. A journal whose name went (a tool that cleans hidden files,

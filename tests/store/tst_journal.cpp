@@ -492,6 +492,13 @@ void TestJournal::journalRemovedFromOutsideIsWrittenAgain()
     }
     QVERIFY(journal.sync());
     QCOMPARE(holds(), QString("abcbefore after again full"));
+    // Nor is another diary's journal: a second one in the folder keeps nothing, and cuts nothing short.
+    {
+        Journal second;
+        second.recordEdit(StoreFile::Personal, 0, 0, "the other's");
+        QVERIFY(!second.sync());
+        QCOMPARE(holds(), QString("abcbefore after again full"));
+    }
     // Another file under the name is not written over: the journal is told as not kept.
     QVERIFY(QFile::remove(QLatin1String(kJournalName)));
     putFile(QLatin1String(kJournalName), "another's");
