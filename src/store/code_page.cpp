@@ -80,6 +80,22 @@ char *encodeAt(const char16_t *text, qsizetype k, char *out, bool crLf)
     return out;
 }
 
+#ifdef __SSE2__
+// The characters of v that need nothing but narrowing: within Latin-1 and outside the C1 row.
+inline __m128i plainLanes(__m128i v)
+{
+    const __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF00))), _mm_setzero_si128());
+    const __m128i c1 = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFFE0))), _mm_set1_epi16(0x0080));
+    return _mm_andnot_si128(c1, latin1);
+}
+
+// One bit for each of the sixteen characters of a and b that needs more than narrowing.
+inline unsigned oddLanes(__m128i a, __m128i b)
+{
+    return ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plainLanes(a), plainLanes(b)))) & 0xFFFF;
+}
+#endif
+
 #ifdef DT_SHUFFLED_LINE_BREAKS
 // For each set of line feeds among eight bytes, the shuffle that gives the eight with a CR (byte 8 of the
 // source) before each line feed, and how many bytes that makes.
@@ -117,19 +133,12 @@ __attribute__((target("ssse3"))) char *putWithCrs(__m128i eight, unsigned feeds,
 // costs none.
 __attribute__((target("ssse3"))) char *narrowWithCrLf(const char16_t *in, qsizetype n, qsizetype &i, char *out)
 {
-    const __m128i highByte = _mm_set1_epi16(short(0xFF00));
-    const __m128i c1Mask = _mm_set1_epi16(short(0xFFE0));
-    const __m128i c1Row = _mm_set1_epi16(0x0080);
-    const __m128i zero = _mm_setzero_si128();
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     for (; i + 16 <= n; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
-        const __m128i beyond = _mm_or_si128(_mm_and_si128(a, highByte), _mm_and_si128(b, highByte));
-        const __m128i c1 = _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(a, c1Mask), c1Row),
-                                        _mm_cmpeq_epi16(_mm_and_si128(b, c1Mask), c1Row));
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_xor_si128(_mm_cmpeq_epi16(beyond, zero), _mm_set1_epi8(-1)), c1))) break;
+        if (oddLanes(a, b) != 0) break;
         const __m128i narrow = _mm_packus_epi16(a, b);
         const unsigned feeds = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(narrow, lineFeed)));
         out = putWithCrs(_mm_unpacklo_epi64(narrow, carriageReturn), feeds & 0xFF, out);
@@ -175,16 +184,8 @@ char *encodeCodePageInto(QStringView text, char *out, LineBreaks breaks)
     const bool crLf = breaks == LineBreaks::CrLf;
     qsizetype i = 0;
 #ifdef __SSE2__
-    const __m128i highByte = _mm_set1_epi16(short(0xFF00));
-    const __m128i c1Mask = _mm_set1_epi16(short(0xFFE0));
-    const __m128i c1Row = _mm_set1_epi16(0x0080);
     const __m128i zero = _mm_setzero_si128();
     const __m128i lineFeed = _mm_set1_epi8('\n');
-    auto plain = [&](__m128i v) {
-        const __m128i latin1 = _mm_cmpeq_epi16(_mm_and_si128(v, highByte), zero);
-        const __m128i c1 = _mm_cmpeq_epi16(_mm_and_si128(v, c1Mask), c1Row);
-        return _mm_andnot_si128(c1, latin1);
-    };
     // The sixteen bytes of a run that needs more than narrowing, fixed up here and then copied out in the
     // stretches between the characters that give other than one byte; the upper half lets each stretch
     // be copied sixteen bytes at a time.
@@ -203,7 +204,7 @@ char *encodeCodePageInto(QStringView text, char *out, LineBreaks breaks)
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
         const __m128i narrow = _mm_packus_epi16(a, b); // a character beyond Latin-1 becomes 0xFF, never a LF
-        const unsigned odd = ~unsigned(_mm_movemask_epi8(_mm_packs_epi16(plain(a), plain(b)))) & 0xFFFF;
+        const unsigned odd = oddLanes(a, b);
         unsigned uneven = crLf ? unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(narrow, lineFeed))) : 0;
         if ((odd | uneven) == 0) {
             _mm_storeu_si128(reinterpret_cast<__m128i *>(out), narrow);

@@ -16,8 +16,7 @@ namespace {
 
 // Whether the lock file at path was left by a run on this computer that ended without releasing it: its
 // process is gone, or the computer has started again since it was taken (its boot id, the lock's fifth
-// line, differs), when its process number may well belong to another program by now. Qt looks at the
-// process alone, and cannot always tell another user's program from a diary.
+// line, differs), when its process number may well belong to another program by now.
 bool leftByEndedRun(const QString &path)
 {
     QFile file(path);
@@ -68,19 +67,18 @@ StoreLock::StoreLock(const StorePlaces &places) : lock_(places.lockPath())
             return;
         }
     }
+    bool held = false;
     if (!lock_.tryLock(0) && lock_.error() == QLockFile::LockFailedError) {
-        if (leftByEndedRun(places.lockPath())) {
-            // Taken over; where its folder takes no new file, the diary runs without a lock.
-            if (lock_.removeStaleLockFile()) lock_.tryLock(0);
-        } else {
-            heldPath_ = places.lockPath();
-            heldInStore_ = heldPath_ == inStore;
-        }
+        held = !leftByEndedRun(places.lockPath());
+        // Taken over; where its folder takes no new file, the diary runs without a lock.
+        if (!held && lock_.removeStaleLockFile()) lock_.tryLock(0);
     } else if (journalInUse(places.journalPath())) { // its lock file was taken away
         lock_.unlock();
-        heldPath_ = places.lockPath();
-        heldInStore_ = heldPath_ == inStore;
+        held = true;
     }
+    if (!held) return;
+    heldPath_ = places.lockPath();
+    heldInStore_ = heldPath_ == inStore;
 }
 
 void StoreLock::keep()
