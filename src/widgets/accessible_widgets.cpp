@@ -5,7 +5,6 @@
 #include "widgets/day_calendar_accessible.h"
 #include "widgets/fold_form.h"
 #include "widgets/grad_label.h"
-
 #include "widgets/scrolling_credits.h"
 
 #include <QAbstractItemView>
@@ -68,8 +67,8 @@ public:
 
 // Under X, Qt names a list box by the text it shows, leaving the name to a label beside it; the diary's
 // boxes have none, so a picked phrase or time would become the box's name. A named box keeps its name,
-// whatever it shows, and what it shows is its value (and its name, where it has none of its own). Otherwise it is the
-// box Qt makes: its list and its field are its children, and it opens by an action.
+// whatever it shows, and what it shows is its value (and its name, where it has none of its own).
+// Otherwise it is the box Qt makes: its list and its field are its children, and it opens by an action.
 class NamedComboAccessible : public QAccessibleWidget {
 public:
     explicit NamedComboAccessible(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
