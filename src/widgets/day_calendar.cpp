@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <qdrawutil.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QColor textColour(Qt::black);
@@ -19,13 +22,36 @@ const QColor neighbourShade(0, 0, 64, 90);
 constexpr int arrowMargin = 6; // between the band's ends and the outer arrows
 constexpr int clickSlack = 3;  // a release this close to the press still selects the day
 
-// The raised 3D frame of the day-name bar and the day cells.
+// The raised 3D frame of the day-name bar and the day cells: a soft edge, white along the top and left,
+// grey along the bottom and right. Stroking its smoothed lines anew for each of the 43 frames cost more
+// than the rest of the calendar's paint, so each size of frame is drawn once into a transparent picture,
+// which is then laid over the cell; the picture reaches one pixel beyond the frame, where the smoothing
+// spills.
 void drawRaised(QPainter &painter, const QRect &rect)
 {
-    QPalette frame;
-    frame.setColor(QPalette::Light, Qt::white);
-    frame.setColor(QPalette::Dark, QColor(128, 128, 128));
-    qDrawShadePanel(&painter, rect, frame, false, 1);
+    struct Frame {
+        QSize size;
+        qreal ratio;
+        QImage picture;
+    };
+    static std::vector<Frame> frames;
+    const qreal ratio = painter.device()->devicePixelRatio();
+    auto frame = std::find_if(frames.begin(), frames.end(),
+                              [&](const Frame &made) { return made.size == rect.size() && made.ratio == ratio; });
+    if (frame == frames.end()) {
+        QImage picture((rect.size() + QSize(2, 2)) * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter drawing(&picture);
+        drawing.setRenderHint(QPainter::Antialiasing);
+        QPalette edges;
+        edges.setColor(QPalette::Light, Qt::white);
+        edges.setColor(QPalette::Dark, QColor(128, 128, 128));
+        qDrawShadePanel(&drawing, QRect(QPoint(1, 1), rect.size()), edges, false, 1);
+        drawing.end();
+        frame = frames.insert(frames.end(), {rect.size(), ratio, std::move(picture)});
+    }
+    painter.drawImage(rect.topLeft() - QPoint(1, 1), frame->picture);
 }
 
 QPolygonF triangle(const QPointF &tip, qreal size, int direction)
