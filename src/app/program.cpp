@@ -48,7 +48,7 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
         return !lock->heldElsewhere();
     });
     QApplication app(argc, argv);
-    fonts.reset();
+    fonts->listFonts();
     // The painter fills large areas on threads of the global pool. Idle ones go soon, not after half a
     // minute: each one still there is one more for the system to stop as the process ends.
     QThreadPool::globalInstance()->setExpiryTimeout(kIdlePainterMilliseconds);
@@ -65,6 +65,7 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     const JournalOnExit journalOnExit(ctx.journal);
 
     TMemform form(ctx);
+    fonts.reset();
     // Leave the loop directly: quit() would first ask the window to close, which ends the program again.
     const auto leaveLoop = [] { QCoreApplication::exit(0); };
     QObject::connect(&form, &TMemform::endRequested, &app, leaveLoop, Qt::QueuedConnection);

@@ -129,13 +129,16 @@ void CalendarView::buildBottomBar()
 
 void CalendarView::buildYearBox()
 {
-    gotoyear = new QLineEdit(fbottom);
+    // A line edit lays its text out as it is made and again at each change of font: made inside the bar
+    // it would load the bar's font, which nothing on show uses, before its own.
+    gotoyear = new QLineEdit;
+    gotoyear->setFont(layoutFont(QStringLiteral("Arial Black"), 16));
+    gotoyear->setParent(fbottom);
     gotoyear->setObjectName(QStringLiteral("gotoyear"));
     gotoyear->setAccessibleName(QStringLiteral("Year"));
     gotoyear->setGeometry(100, 5, 57, 31);
     gotoyear->setMaxLength(4);
     gotoyear->setToolTip(hintText({"Enter Year ", "to Go To", "e.g. 1943"}));
-    gotoyear->setFont(layoutFont(QStringLiteral("Arial Black"), 16));
     QPalette palette = gotoyear->palette();
     palette.setColor(QPalette::Base, Qt::black);
     palette.setColor(QPalette::Text, Colours::Aqua);

@@ -6,6 +6,9 @@
 #endif
 
 #ifdef DT_FONT_WARMUP
+#include <QFontDatabase>
+#include <QStringList>
+
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -13,12 +16,29 @@ FontWarmup::FontWarmup()
 {
 #ifdef DT_FONT_WARMUP
     // Reading the configuration files and the font caches takes a few milliseconds; the connection to
-    // the display takes longer, and needs neither.
-    thread_ = std::thread([] { FcInit(); });
+    // the display takes longer, and needs neither. The list is made under the toolkit's own lock, which
+    // the window's first font waits for, so the two never race.
+    thread_ = std::thread([this] {
+        FcInit();
+        configured_.count_down();
+        go_.acquire();
+        if (listWanted_) QFontDatabase::families();
+    });
+#else
+    configured_.count_down();
 #endif
+}
+
+void FontWarmup::listFonts()
+{
+    configured_.wait();
+    listWanted_ = true;
+    released_ = true;
+    go_.release();
 }
 
 FontWarmup::~FontWarmup()
 {
+    if (!released_) go_.release();
     if (thread_.joinable()) thread_.join();
 }

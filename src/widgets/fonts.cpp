@@ -23,15 +23,16 @@ bool isInstalled(const QString &family)
     return installed.contains(family.toCaseFolded());
 }
 
-// Only the families the system has, so the font matcher looks no name up that it lacks: each such look-up
+// The first family the system has, so the font matcher looks no name up that it lacks: each such look-up
 // searches its substitution rules and sorts every font as fallbacks, for every font that asks, and most of
-// the window's first fonts ask. None installed, the matcher's own substitutes decide.
-QStringList installedOnly(const QStringList &families)
+// the window's first fonts ask. A second family named would have every font sorted as its fallbacks at
+// once; unnamed, they are sorted only when a character the first family lacks comes to be shown. None
+// installed, the matcher's own substitutes decide.
+QStringList firstInstalled(const QStringList &families)
 {
-    QStringList installed;
     for (const QString &family : families)
-        if (isInstalled(family)) installed.append(family);
-    return installed.isEmpty() ? families : installed;
+        if (isInstalled(family)) return {family};
+    return families;
 }
 
 } // namespace
@@ -51,7 +52,7 @@ QStringList faceAndStandIns(const QString &face)
 
 QFont layoutFont(const QString &face, int pixelHeight, int style)
 {
-    const QStringList families = installedOnly(faceAndStandIns(face));
+    const QStringList families = firstInstalled(faceAndStandIns(face));
     QFont font(families.first());
     font.setFamilies(families);
     font.setPixelSize(pixelHeight);
