@@ -14,6 +14,7 @@
 #include "widgets/hint_style.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -49,6 +50,9 @@ int runProgram(int argc, char *argv[], const std::function<void(QWidget &)> &bef
     });
     QApplication app(argc, argv);
     fonts->listFonts();
+    // The warm-up's thread uses the application's font list: it ends before the application, whichever
+    // way the start-up leaves.
+    const auto fontsListed = qScopeGuard([&fonts] { fonts.reset(); });
     // The painter fills large areas on threads of the global pool. Idle ones go soon, not after half a
     // minute: each one still there is one more for the system to stop as the process ends.
     QThreadPool::globalInstance()->setExpiryTimeout(kIdlePainterMilliseconds);
