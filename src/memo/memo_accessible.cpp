@@ -77,9 +77,12 @@ public:
         return int(memo()->positionAt(at));
     }
     void scrollToSubstring(int startIndex, int endIndex) override { memo()->setSelection(startIndex, endIndex); }
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    // The text has no attributes: one run over all of it. A run that ended where it began would leave the
+    // last character of every line Orca reads unsaid.
+    QString attributes(int, int *startOffset, int *endOffset) const override
     {
-        *startOffset = *endOffset = offset;
+        *startOffset = 0;
+        *endOffset = characterCount();
         return QString();
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,

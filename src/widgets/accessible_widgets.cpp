@@ -10,7 +10,9 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -153,9 +155,10 @@ public:
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    QString attributes(int, int *startOffset, int *endOffset) const override
     {
-        *startOffset = *endOffset = offset;
+        *startOffset = 0;
+        *endOffset = characterCount();
         return {};
     }
 
@@ -163,10 +166,164 @@ private:
     QString all() const { return static_cast<ScrollingCredits *>(widget())->lines().join(QLatin1Char('\n')); }
 };
 
+// Qt's own line edit gives each character a run of attributes that ends where it begins; Orca joins
+// them into one that stops before the last character and leaves that character unsaid ("26.46" heard as
+// "26.4", "12" as "1"). This is Qt's line edit as a reader meets it, with one run over the whole text.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface {
+public:
+    explicit LineEditAccessible(QLineEdit *edit) : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+        addControllingSignal(QStringLiteral("textChanged(QString)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text;
+        if (t == QAccessible::Value) {
+            if (edit()->echoMode() == QLineEdit::Normal)
+                text = edit()->text();
+            else if (edit()->echoMode() != QLineEdit::NoEcho)
+                text = QString(edit()->text().size(), u'*');
+        }
+        if (text.isEmpty()) text = QAccessibleWidget::text(t);
+        if (text.isEmpty() && t == QAccessible::Description) text = edit()->placeholderText();
+        return text;
+    }
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t != QAccessible::Value) return QAccessibleWidget::setText(t, text);
+        QString typed = text;
+        int at = 0;
+        if (edit()->validator() && edit()->validator()->validate(typed, at) != QValidator::Acceptable) return;
+        edit()->setText(typed);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = edit()->isReadOnly();
+        state.editable = !edit()->isReadOnly();
+        state.passwordEdit = edit()->echoMode() != QLineEdit::Normal;
+        state.selectableText = true;
+        return state;
+    }
+
+    // Text.
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !edit()->hasSelectedText()) return;
+        *startOffset = edit()->selectionStart();
+        *endOffset = *startOffset + int(edit()->selectedText().size());
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0) edit()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0) edit()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset || edit()->echoMode() != QLineEdit::Normal) return {};
+        return edit()->text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(edit()->text().size()); }
+    // Qt places a character by the line edit's inner layout; the caret's place and the widths of the text
+    // between give the same on a line written left to right.
+    QRect characterRect(int offset) const override
+    {
+        const QString character = text(offset, offset + 1);
+        if (character.isEmpty()) return {};
+        const QFontMetrics metrics(edit()->font());
+        const QString all = edit()->text();
+        const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = caret.x() + metrics.horizontalAdvance(all.left(offset)) -
+                      metrics.horizontalAdvance(all.left(edit()->cursorPosition()));
+        return {edit()->mapToGlobal(QPoint(x, caret.y())),
+                QSize(metrics.horizontalAdvance(character), metrics.height())};
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int endIndex) override
+    {
+        edit()->setCursorPosition(endIndex);
+        edit()->setCursorPosition(startIndex);
+    }
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                             int *endOffset) const override
+    {
+        if (hidden(startOffset, endOffset)) return {};
+        return QAccessibleTextInterface::textBeforeOffset(at(offset), type, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                            int *endOffset) const override
+    {
+        if (hidden(startOffset, endOffset)) return {};
+        return QAccessibleTextInterface::textAfterOffset(at(offset), type, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *startOffset,
+                         int *endOffset) const override
+    {
+        if (hidden(startOffset, endOffset)) return {};
+        return QAccessibleTextInterface::textAtOffset(at(offset), type, startOffset, endOffset);
+    }
+
+    // Editable text.
+    void deleteText(int startOffset, int endOffset) override
+    {
+        edit()->setText(edit()->text().remove(startOffset, endOffset - startOffset));
+    }
+    void insertText(int offset, const QString &text) override { edit()->setText(edit()->text().insert(offset, text)); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        edit()->setText(edit()->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    QLineEdit *edit() const { return static_cast<QLineEdit *>(widget()); }
+    // -2 stands for the caret.
+    int at(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+    // A password's text is not read out piece by piece.
+    bool hidden(int *startOffset, int *endOffset) const
+    {
+        if (edit()->echoMode() == QLineEdit::Normal) return false;
+        *startOffset = *endOffset = -1;
+        return true;
+    }
+};
+
 QAccessibleInterface *accessibleFor(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType()) return nullptr;
     if (className == QLatin1String("QComboBox")) return new NamedComboAccessible(static_cast<QComboBox *>(object));
+    // A spin box's own field is read through the spin box, as Qt has it.
+    if (className == QLatin1String("QLineEdit"))
+        return object->objectName() == QLatin1String("qt_spinbox_lineedit")
+                   ? nullptr
+                   : new LineEditAccessible(static_cast<QLineEdit *>(object));
     if (className == QLatin1String("ScrollingCredits"))
         return new CreditsAccessible(static_cast<ScrollingCredits *>(object));
     if (className == QLatin1String("DayCalendar")) return dayCalendarAccessible(static_cast<DayCalendar *>(object));

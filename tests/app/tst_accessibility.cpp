@@ -1,5 +1,6 @@
 // What a screen reader finds in the window: every control named as the user sees it, in its role;
-// nothing that takes the focus without a name; the settings text out of reach; the reminder an alert.
+// nothing that takes the focus without a name; every text read to its last character; the settings
+// text out of reach; the reminder an alert.
 
 #include "window_fixture.h"
 
@@ -14,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -55,6 +57,8 @@ private slots:
     void listBoxesKeepTheirNames_data();
     void listBoxesKeepTheirNames();
     void reminderIsAnAlert();
+    void textRunsHoldEveryCharacter_data();
+    void textRunsHoldEveryCharacter();
 
 private:
     // The window on show with its memo view open, each notebook page brought up in turn for visit (a
@@ -311,6 +315,50 @@ void TestAccessibility::reminderIsAnAlert()
     title->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(control<GradLabel>(&form, "Grad")->caption(), QString("Dovetide 1.5"));
     QCOMPARE(title->role(), QAccessible::StaticText);
+}
+
+void TestAccessibility::textRunsHoldEveryCharacter_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("memo") << "persmemo"
+                          << "persmemo\nold personal text";
+    QTest::newRow("line edit") << "Kilos"
+                               << "26.46";
+    QTest::newRow("read-only result") << "pounds"
+                                      << "12";
+    QTest::newRow("help") << "Scroll" << QString();
+}
+
+// Orca reads a line as the runs of attributes over it: a run that ends where it begins, as Qt's line
+// edit gives, leaves the last character unsaid ("26.46" heard as "26.4").
+void TestAccessibility::textRunsHoldEveryCharacter()
+{
+    QFETCH(QString, object);
+    QFETCH(QString, text);
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    auto *control = form.findChild<QWidget *>(object);
+    QVERIFY(control);
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setText(text);
+    else if (auto *memo = qobject_cast<MemoEdit *>(control))
+        memo->setMemoText(text);
+    QAccessibleTextInterface *face = faceOf(control)->textInterface();
+    QVERIFY(face);
+    QVERIFY(face->characterCount() > 1);
+    for (int offset = 0; offset < face->characterCount(); ++offset) {
+        int start = -1;
+        int end = -1;
+        face->attributes(offset, &start, &end);
+        QVERIFY2(start <= offset && offset < end,
+                 qPrintable(QStringLiteral("%1: %2..%3").arg(offset).arg(start).arg(end)));
+    }
+    // The line as Orca cuts it from those runs ends with its last character.
+    int start = -1;
+    int end = -1;
+    face->attributes(face->characterCount() - 1, &start, &end);
+    QCOMPARE(end, face->characterCount());
 }
 
 QTEST_MAIN(TestAccessibility)
