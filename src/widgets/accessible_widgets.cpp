@@ -196,6 +196,12 @@ public:
                 text = QString(edit()->text().size(), u'*');
         }
         if (text.isEmpty()) text = QAccessibleWidget::text(t);
+        // A box that takes the focus for the widget around it (an adjustor's number) is what a reader
+        // meets of that widget, so it goes by the widget's name and hint.
+        QWidget *owner = edit()->parentWidget();
+        if (text.isEmpty() && (t == QAccessible::Name || t == QAccessible::Description) && owner &&
+            owner->focusProxy() == edit())
+            text = QAccessible::queryAccessibleInterface(owner)->text(t);
         if (text.isEmpty() && t == QAccessible::Description) text = edit()->placeholderText();
         return text;
     }

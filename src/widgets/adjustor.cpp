@@ -1,6 +1,7 @@
 #include "widgets/adjustor.h"
 
 #include "base/text_to_integer.h"
+#include "widgets/accessible_widgets.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -14,9 +15,10 @@ constexpr int kArrowWidth = 15;
 
 Adjustor::Adjustor(QWidget *parent) : QWidget(parent)
 {
+    // The number box, which has the focus, goes by the adjustor's name and hint.
+    installWidgetAccessibility();
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("number"));
-    number_->setAccessibleName(tr("Position"));
     number_->setMaxLength(3);
     number_->setAlignment(Qt::AlignCenter);
     number_->installEventFilter(this);

@@ -8,6 +8,7 @@
 #include "calendar/calendar_view.h"
 #include "memo/memo_edit.h"
 #include "settings/configure_page.h"
+#include "widgets/adjustor.h"
 #include "widgets/grad_label.h"
 #include "widgets/notebook.h"
 #include "widgets/speed_button.h"
@@ -59,6 +60,7 @@ private slots:
     void reminderIsAnAlert();
     void textRunsHoldEveryCharacter_data();
     void textRunsHoldEveryCharacter();
+    void adjustorBoxGoesByTheAdjustor();
 
 private:
     // The window on show with its memo view open, each notebook page brought up in turn for visit (a
@@ -359,6 +361,20 @@ void TestAccessibility::textRunsHoldEveryCharacter()
     int end = -1;
     face->attributes(face->characterCount() - 1, &start, &end);
     QCOMPARE(end, face->characterCount());
+}
+
+// The text size's number box takes the focus for the adjustor: a reader hears what it sets.
+void TestAccessibility::adjustorBoxGoesByTheAdjustor()
+{
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    auto *udder = form.findChild<Adjustor *>("udder");
+    QVERIFY(udder && udder->focusProxy());
+    QAccessibleInterface *box = faceOf(udder->focusProxy());
+    QCOMPARE(box->role(), QAccessible::EditableText);
+    QCOMPARE(box->text(QAccessible::Name), QString("Text size"));
+    QCOMPARE(box->text(QAccessible::Description), QString("Memo Text Size"));
+    QCOMPARE(box->text(QAccessible::Value), QString::number(udder->position()));
 }
 
 QTEST_MAIN(TestAccessibility)
