@@ -33,6 +33,12 @@ QCalendarWidget *ReminderCalendar::calendar()
     calendar_->resize(calendar_->sizeHint());
     resize(calendar_->size());
     calendar_->show();
+    // Made after the rest of the window, it would come last in the tab order, behind the top bar: it
+    // takes the place the page gives it, after the focus takers laid out before it.
+    QWidget *before = previousInFocusChain();
+    while (before != window() && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    if (before != window()) QWidget::setTabOrder(before, calendar_);
     connect(calendar_, &QCalendarWidget::clicked, this, &ReminderCalendar::clicked);
     return calendar_;
 }

@@ -1,6 +1,6 @@
 // What a screen reader finds in the window: every control named as the user sees it, in its role;
 // nothing that takes the focus without a name; every text read to its last character; the settings
-// text out of reach; the reminder an alert.
+// text out of reach; the reminder an alert; the reminder calendar in its place in the tab order.
 
 #include "window_fixture.h"
 
@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -61,6 +62,7 @@ private slots:
     void textRunsHoldEveryCharacter_data();
     void textRunsHoldEveryCharacter();
     void adjustorBoxGoesByTheAdjustor();
+    void reminderCalendarKeepsItsTabPlace();
 
 private:
     // The window on show with its memo view open, each notebook page brought up in turn for visit (a
@@ -375,6 +377,27 @@ void TestAccessibility::adjustorBoxGoesByTheAdjustor()
     QCOMPARE(box->text(QAccessible::Name), QString("Text size"));
     QCOMPARE(box->text(QAccessible::Description), QString("Memo Text Size"));
     QCOMPARE(box->text(QAccessible::Value), QString::number(udder->position()));
+}
+
+// The reminder calendar is made when its page first shows, after the rest of the window; the Tab key
+// still reaches it between the colour list and the reminder date, not behind the top bar.
+void TestAccessibility::reminderCalendarKeepsItsTabPlace()
+{
+    TMemform *form = throughEveryPage([](TMemform &, int) {});
+    QVERIFY(form);
+    QVERIFY(form->findChild<QCalendarWidget *>());
+    const auto placeOf = [form](QWidget *target) {
+        int place = 0;
+        for (QWidget *w = form->nextInFocusChain(); w != form; w = w->nextInFocusChain(), ++place)
+            if (w == target) return place;
+        return -1;
+    };
+    const int colours = placeOf(form->findChild<QWidget *>("colours"));
+    const int calendar = placeOf(form->findChild<QCalendarWidget *>());
+    const int date = placeOf(form->findChild<QWidget *>("datehold"));
+    QVERIFY(colours >= 0 && calendar >= 0 && date >= 0);
+    QVERIFY2(colours < calendar && calendar < date,
+             qPrintable(QStringLiteral("colours %1, calendar %2, date %3").arg(colours).arg(calendar).arg(date)));
 }
 
 QTEST_MAIN(TestAccessibility)
