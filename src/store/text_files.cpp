@@ -3,6 +3,7 @@
 #include "base/diary_error.h"
 #include "base/large_text.h"
 #include "store/code_page.h"
+#include "store/encoded_ahead.h"
 #include "store/safe_file.h"
 
 #include <QDir>
@@ -103,7 +104,7 @@ QString readText(const QString &name, qsizetype maxChars, const QString &overflo
 // Gives a store file's bytes piece by piece to put: '\n' in the text becomes CR LF in the file.
 class StoreWriter {
 public:
-    using Put = std::function<void(const char *, qsizetype)>;
+    using Put = PutBytes;
     explicit StoreWriter(Put put) : put_(std::move(put)) {}
 
     void add(QStringView text)
@@ -183,6 +184,8 @@ namespace {
 
 void putMemoText(const StoreWriter::Put &put, QStringView text)
 {
+    // A large memo is encoded ahead of its writing; a few pieces are not worth the threads.
+    if (text.size() > 4 * kPiece && putEncodedAhead(text, kPiece, put)) return;
     StoreWriter writer(put);
     writer.add(text);
     writer.flush();

@@ -1,5 +1,6 @@
 #include "base/diary_error.h"
 #include "store/code_page.h"
+#include "store/encoded_ahead.h"
 #include "store/file_growth.h"
 #include "store/journal.h"
 #include "store/safe_file.h"
@@ -154,6 +155,9 @@ private slots:
     void unholdableCharactersBecomeQuestionMarks();
 
     void randomTextEncodes();
+    void encodedAheadGivesTheSameBytesInOrder_data();
+    void encodedAheadGivesTheSameBytesInOrder();
+    void encodedAheadStopsWhenAWriteFails();
 
     void readsMemo_data();
     void readsMemo();
@@ -313,6 +317,61 @@ void TestStore::randomTextEncodes()
         QVERIFY2(withBreaks == expected.replace('\n', "\r\n"), "seed " + QByteArray::number(seed));
         for (QChar c : text)
             QCOMPARE(codePageHolds(c), oracle.toByte.contains(c));
+    }
+}
+
+void TestStore::encodedAheadGivesTheSameBytesInOrder_data()
+{
+    QTest::addColumn<qsizetype>("pieceLength");
+    QTest::newRow("a character a piece, pairs kept whole") << qsizetype(1);
+    QTest::newRow("pairs across the cuts") << qsizetype(3);
+    QTest::newRow("more pieces than the threads hold") << qsizetype(17);
+    QTest::newRow("runs of sixteen inside a piece") << qsizetype(100);
+    QTest::newRow("one piece") << qsizetype(100000);
+}
+
+// The pieces come back in order, each as the one-pass encoding gives it, whatever the cuts and however
+// the threads take turns.
+void TestStore::encodedAheadGivesTheSameBytesInOrder()
+{
+    QFETCH(qsizetype, pieceLength);
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    const QString awkward = QString::fromUtf16(u"\n\u20ac\u4e2d\U0001F600\u0081");
+    for (int round = 0; round < 50; ++round) {
+        QString text(random.bounded(1, 3000), Qt::Uninitialized);
+        for (QChar &c : text)
+            c = random.bounded(6) == 0 ? awkward[random.bounded(awkward.size())] : QChar(random.bounded(0x20, 0x7F));
+        QByteArray expected(2 * text.size() + kEncodeSlack, Qt::Uninitialized);
+        expected.truncate(encodeCodePageInto(text, expected.data(), LineBreaks::CrLf) - expected.constData());
+        QByteArray got;
+        int pieces = 0;
+        QVERIFY(putEncodedAhead(text, pieceLength, [&](const char *data, qsizetype size) {
+            got.append(data, size);
+            ++pieces;
+        }));
+        QVERIFY2(got == expected, "seed " + QByteArray::number(seed));
+        if (text.size() > pieceLength + 1) QVERIFY(pieces > 1);
+    }
+}
+
+// A write that fails ends the encoding: the error reaches the caller, and no thread is left behind on
+// the text, which goes when the caller's frame does.
+void TestStore::encodedAheadStopsWhenAWriteFails()
+{
+    for (int failing : {0, 1, 5, 39}) {
+        auto text = std::make_unique<QString>(40 * 64, QLatin1Char('a'));
+        int given = 0;
+        try {
+            putEncodedAhead(*text, 64, [&](const char *, qsizetype) {
+                if (given++ == failing) throw DiaryError(QStringLiteral("Stream write error"));
+            });
+            QFAIL("the failed write was not passed on");
+        } catch (const DiaryError &error) {
+            QCOMPARE(error.message(), QStringLiteral("Stream write error"));
+        }
+        QCOMPARE(given, failing + 1);
+        text.reset(); // a thread still encoding it would now read freed memory, which the sanitizer reports
     }
 }
 
