@@ -71,9 +71,28 @@ public:
 // boxes have none, so a picked phrase or time would become the box's name. A named box keeps its name,
 // whatever it shows, and what it shows is its value (and its name, where it has none of its own).
 // Otherwise it is the box Qt makes: its list and its field are its children, and it opens by an action.
-class NamedComboAccessible : public QAccessibleWidget {
+// A box with no field of its own (the colour list) holds what it shows as its text, held selected: Orca
+// takes a list box's value from that text, and of a change speaks the text only when it is selected.
+class NamedComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit NamedComboAccessible(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit NamedComboAccessible(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox)
+    {
+        if (box->property(kTellsShownText).toBool()) return;
+        box->setProperty(kTellsShownText, true);
+        QObject::connect(box, &QComboBox::currentTextChanged, box,
+                         [box, shown = box->currentText()](const QString &text) mutable {
+                             if (!box->isEditable() && text != shown && QAccessible::isActive())
+                                 tellShownTextChange(box, shown, text);
+                             shown = text;
+                         });
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && !box()->isEditable())
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
 
     QString text(QAccessible::Text t) const override
     {
@@ -117,7 +136,54 @@ public:
             box()->showPopup();
     }
 
+    // Text: what the box shows, all of it selected.
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = selectionIndex == 0 ? characterCount() : 0;
+    }
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString shown = box()->currentText();
+        const int from = std::clamp(startOffset, 0, int(shown.size()));
+        const int to = endOffset < 0 ? int(shown.size()) : std::clamp(endOffset, from, int(shown.size()));
+        return shown.sliced(from, to - from);
+    }
+    int characterCount() const override { return int(box()->currentText().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
 private:
+    // The new text goes in before the old comes out: Orca speaks an insertion that is the selected text,
+    // and says "Selection deleted" for a removal that is.
+    static void tellShownTextChange(QComboBox *box, const QString &before, const QString &after)
+    {
+        if (!after.isEmpty()) {
+            QAccessibleTextInsertEvent inserted(box, 0, after);
+            QAccessible::updateAccessibility(&inserted);
+        }
+        if (!before.isEmpty()) {
+            QAccessibleTextRemoveEvent removed(box, int(after.size()), before);
+            QAccessible::updateAccessibility(&removed);
+        }
+    }
+
+    // Set on a box once its changes of text are told, so that an interface made again tells them once.
+    static constexpr const char *kTellsShownText = "namedComboTellsShownText";
+
     QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
 };
 

@@ -58,6 +58,7 @@ private slots:
     void helpTextIsReadAtOnce();
     void listBoxesKeepTheirNames_data();
     void listBoxesKeepTheirNames();
+    void colourListTellsTheColourShown();
     void reminderIsAnAlert();
     void textRunsHoldEveryCharacter_data();
     void textRunsHoldEveryCharacter();
@@ -300,6 +301,32 @@ void TestAccessibility::listBoxesKeepTheirNames()
     QTRY_VERIFY(box->view()->isVisible());
     QVERIFY(face->state().expanded);
     box->hidePopup();
+}
+
+// The colour list has no field of its own: Orca reads its value from its text, and speaks a change
+// only as an insertion of the selected text (that the change is told reaches only a live bus). A box
+// with a field is read through the field.
+void TestAccessibility::colourListTellsTheColourShown()
+{
+    fixture_ = std::make_unique<WindowFixture>(ordinaryStore());
+    TMemform &form = fixture_->build();
+    form.memoView();
+    auto *box = form.findChild<QComboBox *>("colours");
+    QVERIFY(box);
+    box->setCurrentIndex(-1);
+    QAccessibleTextInterface *shown = faceOf(box)->textInterface();
+    QVERIFY(shown);
+    QCOMPARE(shown->selectionCount(), 0);
+    QVERIFY(!faceOf(form.findChild<QComboBox *>("phrasecbo"))->textInterface());
+
+    box->setCurrentIndex(1);
+    QCOMPARE(shown->text(0, shown->characterCount()), QString("Maroon"));
+    QCOMPARE(shown->selectionCount(), 1);
+    int start = -1;
+    int end = -1;
+    shown->selection(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 6);
 }
 
 // Only a live accessibility bus hears the alert itself; the end-to-end run over it listens for it.
