@@ -169,6 +169,9 @@ void JournalWriter::run()
     QByteArray refused;  // what the disk did not take, to be written behind the file's end next time
     qint64 end = 0;      // the end of what the file holds whole
     bool wanted = false; // a journal is kept: created or resumed, and not removed since
+    // The file could not be made (no inode or no room for its name, too many open files): what it would
+    // hold waits in refused, and it is made at a later batch, once the folder takes it.
+    bool unmade = false;
     bool toldWhole = true;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -181,6 +184,15 @@ void JournalWriter::run()
         failWritesPastSizeLimit();
         bool written = false;
         bool created = false;
+        // Only under a free name: whatever took it meanwhile is not this journal's to cut short.
+        if (unmade && openHeld(file, path_, QIODevice::ReadWrite | QIODevice::NewOnly)) {
+            unmade = false;
+            created = true;
+            whole = true;
+            end = 0;
+        } else if (unmade) {
+            file.reset();
+        }
         QByteArray bytes;
         for (Job &job : batch) {
             switch (job.kind) {
@@ -189,6 +201,8 @@ void JournalWriter::run()
                 // Read too, to be written again should its name go (keepName).
                 whole = openHeld(file, path_, QIODevice::ReadWrite | QIODevice::Truncate);
                 if (!whole) file.reset();
+                // One another diary holds stays its own; anything else is tried again.
+                unmade = !whole && !journalInUse(path_);
                 created = whole;
                 refused.clear();
                 end = 0;
@@ -205,6 +219,7 @@ void JournalWriter::run()
                 break;
             case Kind::Remove:
                 wanted = false;
+                unmade = false;
                 file.reset();
                 QFile::remove(path_);
                 written = false;
@@ -212,12 +227,16 @@ void JournalWriter::run()
                 refused.clear();
                 continue;
             }
-            if (!file) continue;
+            if (!file && !unmade) continue;
             bytes = std::exchange(refused, QByteArray());
             if (job.kind == Kind::Create) bytes += journalHeader();
             for (const JournalRecord &record : job.records)
                 appendRecord(bytes, record);
             if (bytes.isEmpty()) continue;
+            if (!file) { // waits for the file to be made
+                refused = std::move(bytes);
+                continue;
+            }
             written = true;
             if (file->write(bytes) == bytes.size() && file->flush()) {
                 end += bytes.size();

@@ -5,6 +5,7 @@
 // A journal that cannot be written changes nothing else: the store is written at the end as always.
 // What the disk refuses (it is full, or a size limit is reached) is cut off again and tried once more
 // with the next batch (an empty append will do), so the journal is whole again as soon as there is room.
+// So is a file that could not be made at all, where no other diary holds one under its name.
 
 #include "store/journal_format.h"
 

@@ -95,6 +95,8 @@ private slots:
     void firstChangeMakesTheFileAtOnce();
     void removedJournalStartsAgainOnTheNextChange();
     void journalRemovedFromOutsideIsWrittenAgain();
+    void journalNotMadeAtFirstIsMadeLater_data();
+    void journalNotMadeAtFirstIsMadeLater();
     void resumeCutsTheDamagedEnd();
     void sizeLimitFailsTheWriteOnly();
     void refusedRecordsAreWrittenOnceThereIsRoom();
@@ -508,6 +510,43 @@ void TestJournal::journalRemovedFromOutsideIsWrittenAgain()
 #else
     QSKIP("an open file keeps no name on Windows to lose");
 #endif
+}
+
+void TestJournal::journalNotMadeAtFirstIsMadeLater_data()
+{
+    QTest::addColumn<QByteArray>("there");
+    QTest::newRow("the folder takes it again") << QByteArray();
+    QTest::newRow("another file took the name") << QByteArray("another's");
+}
+
+// The first change finds no room for the journal's name (no inode left, here no folder yet): the user is
+// warned and makes room, and the next write makes the journal with everything recorded since the start.
+void TestJournal::journalNotMadeAtFirstIsMadeLater()
+{
+    QFETCH(QByteArray, there);
+    const QString path = QStringLiteral("later/") + QLatin1String(kJournalName);
+    Journal journal(path);
+    QList<bool> told;
+    journal.watchWhole([&told](bool whole) { told.append(whole); });
+    journal.begin({baseFor(StoreFile::Jotter, 3)});
+    journal.recordEdit(StoreFile::Jotter, 3, 0, "before");
+    QVERIFY(!journal.sync());
+    QTRY_COMPARE(told, QList<bool>({false}));
+    QVERIFY(QDir().mkdir(QStringLiteral("later")));
+    if (!there.isEmpty()) putFile(path, there);
+    // Room again: the end's sync makes it, with nothing new to go with it.
+    QCOMPARE(journal.sync(), there.isEmpty());
+    journal.recordEdit(StoreFile::Jotter, 9, 0, " after");
+    QCOMPARE(journal.sync(), there.isEmpty());
+    if (!there.isEmpty()) {
+        QCOMPARE(fileBytes(path), there); // never cut short
+        return;
+    }
+    const std::optional<LeftJournal> left = readLeftJournal(path);
+    QVERIFY(left && left->parsed.ours && !left->parsed.cut);
+    QCOMPARE((*left)[StoreFile::Jotter].base->length, 3);
+    QCOMPARE(applyEdits("abc", (*left)[StoreFile::Jotter].edits), QString("abcbefore after"));
+    QTRY_COMPARE(told, QList<bool>({false, true}));
 }
 
 void TestJournal::resumeCutsTheDamagedEnd()
