@@ -93,9 +93,10 @@ QStringList storeTargets()
 
 // Removes the regular files whose names are the diary's own, by isOurs, from the store folder and the
 // folders its files' links lead to; never a file a store name leads to, whatever it is called.
-void removeFilesNamed(const QStringList &targets, bool (*isOurs)(QStringView))
+void removeFilesNamed(const QStringList &targets, bool (*isOurs)(QStringView), const QString &spareFolder = QString())
 {
     QSet<QString> folders{QStringLiteral(".")};
+    if (!spareFolder.isEmpty()) folders.insert(spareFolder);
     for (const QString &target : targets)
         folders.insert(QFileInfo(target).path());
     QSet<QString> storeFiles; // found when first needed, as a name of ours is seldom there
@@ -119,18 +120,18 @@ bool isRetiredName(QStringView entry)
 }
 
 #ifndef Q_OS_WIN
-void putBackInterruptedRewrites(const QStringList &targets);
+void putBackInterruptedRewrites(const QStringList &targets, const QString &spareFolder);
 #endif
 
 } // namespace
 
-void removeLeftoverTemporaries()
+void removeLeftoverTemporaries(const QString &spareFolder)
 {
     const QStringList targets = storeTargets();
 #ifndef Q_OS_WIN
-    putBackInterruptedRewrites(targets);
+    putBackInterruptedRewrites(targets, spareFolder);
 #endif
-    removeFilesNamed(targets, isTemporaryName);
+    removeFilesNamed(targets, isTemporaryName, spareFolder);
 }
 
 void removeRetiredFiles()
@@ -149,7 +150,7 @@ void openStoreFile(QFile &file, const QString &path, const QString &name)
     if (!file.open(QIODevice::ReadOnly)) cannotOpen(name);
 }
 
-SafeFile::SafeFile(const QString &path, const QString &name) : file_(path)
+SafeFile::SafeFile(const QString &path, const QString &name, const QString &) : file_(path)
 {
     const QFileInfo info(path);
     if (info.isDir()) cannotCreate(name);
@@ -285,12 +286,19 @@ void syncFolder(const QString &folder)
     ::close(fd);
 }
 
-// Writes the file's old contents and times to the name the next start looks for. Made as a temporary and
-// renamed, so that a copy under that name is always whole; readable by whoever may read the file. Returns
-// its name, or nothing when the folder takes no new file.
-QByteArray keepOldCopy(const QByteArray &target, const QByteArray &bytes, const struct stat &old)
+// Where the old contents of the store file called name wait in the spare folder while it is rewritten in
+// place: named after the store file, whatever its link leads to, and in lower case, as Print names it so.
+QString spareCopy(const QString &spareFolder, const QString &name)
 {
-    const QString folder = QFileInfo(QFile::decodeName(target)).path();
+    return QDir(spareFolder).filePath(kOldCopyPrefix + QFileInfo(name).fileName().toLower());
+}
+
+// Writes the file's old contents and times to the name the next start looks for, copy. Made as a temporary
+// and renamed, so that a copy under that name is always whole; readable by whoever may read the file.
+// Returns its name, or nothing when the folder takes no new file.
+QByteArray keepOldCopy(const QString &copyPath, const QByteArray &bytes, const struct stat &old)
+{
+    const QString folder = QFileInfo(copyPath).path();
     QByteArray temporary;
     const int fd = createTemporary(folder, temporary);
     if (fd < 0) return {};
@@ -298,7 +306,7 @@ QByteArray keepOldCopy(const QByteArray &target, const QByteArray &bytes, const 
     const struct timespec times[2] = {old.st_atim, old.st_mtim};
     const bool kept = ::fchmod(fd, old.st_mode & 0666) == 0 && writeAll(fd, bytes.constData(), bytes.size(), written) &&
                       ::futimens(fd, times) == 0 && ::fsync(fd) == 0;
-    const QByteArray copy = QFile::encodeName(besideFile(kOldCopyPrefix, QFile::decodeName(target)));
+    const QByteArray copy = QFile::encodeName(copyPath);
     if (::close(fd) != 0 || !kept || ::rename(temporary.constData(), copy.constData()) != 0) {
         ::unlink(temporary.constData());
         return {};
@@ -326,10 +334,16 @@ bool readCopy(const QByteArray &copy, QByteArray &bytes, struct stat &st)
 // file may hold part of each text. The old text goes back into the same file, so its owner, links and
 // inode stay, with its old time, so that it is again the file the journal of that run was based on and
 // the run's typing is taken back from there (which tells the user; nothing more needs saying here).
-void putBackInterruptedRewrites(const QStringList &targets)
+void putBackInterruptedRewrites(const QStringList &targets, const QString &spareFolder)
 {
-    for (const QString &target : targets) {
-        const QByteArray copy = QFile::encodeName(besideFile(kOldCopyPrefix, target));
+    QList<std::pair<QString, QByteArray>> copies;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        const QString &target = targets[i];
+        copies.append({target, QFile::encodeName(besideFile(kOldCopyPrefix, target))});
+        const QString stored = QString::fromLatin1(storeFileNames[std::size_t(i)].stored);
+        if (!spareFolder.isEmpty()) copies.append({target, QFile::encodeName(spareCopy(spareFolder, stored))});
+    }
+    for (const auto &[target, copy] : copies) {
         QByteArray bytes;
         struct stat old {};
         struct stat now {};
@@ -370,7 +384,7 @@ void openStoreFile(QFile &file, const QString &path, const QString &name)
     }
 }
 
-SafeFile::SafeFile(const QString &path, const QString &name)
+SafeFile::SafeFile(const QString &path, const QString &name, const QString &spareFolder)
 {
     failWritesPastSizeLimit();
 
@@ -406,11 +420,12 @@ SafeFile::SafeFile(const QString &path, const QString &name)
         cannotCreate(name);
     }
     // A crash during the rewrite would leave part of each text, which the next start would take for the
-    // whole: a copy kept beside the file lets it put the old one back. In a folder that takes no new file
-    // there is nowhere to keep one, and only what this run sees fail can be undone.
+    // whole: a copy kept beside the file lets it put the old one back, or where the folder takes no new
+    // file, one in the spare folder. With neither, only what this run sees fail can be undone.
     oldTimes_[0] = now.st_atim;
     oldTimes_[1] = now.st_mtim;
-    copy_ = keepOldCopy(target_, old_, now);
+    copy_ = keepOldCopy(besideFile(kOldCopyPrefix, target), old_, now);
+    if (copy_.isEmpty() && !spareFolder.isEmpty()) copy_ = keepOldCopy(spareCopy(spareFolder, name), old_, now);
 }
 
 SafeFile::~SafeFile()

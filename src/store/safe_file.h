@@ -7,7 +7,8 @@
 // owner, group or mode cannot be given to a new file), it is rewritten in place instead, and its old
 // contents, kept in memory, are put back when any part of that fails. Where the folder takes a new file,
 // they are also kept beside it as ".dovetide-old-<name>" until the rewrite is done, for the next start to
-// put back after a crash. A link is written through. Links the diary's own backup folder holds to a
+// put back after a crash; where it does not, in the spare folder given (the user's folder for the store),
+// named after the store file. A link is written through. Links the diary's own backup folder holds to a
 // file are not the user's: such a file is still replaced by rename, which leaves them the old text.
 // A file replaced by rename keeps its old text as ".dovetide-retired-<name>" until the next start.
 
@@ -30,10 +31,10 @@ class QFile;
 // <name>", or "<name> is not a regular file".
 void openStoreFile(QFile &file, const QString &path, const QString &name);
 
-// Mends what writes cut short by a crash left behind, in the store folder and in the folders its links lead
-// to: a store file's kept old contents go back into it, and files named as the temporaries are removed.
-// Nothing else is touched; failures are passed over.
-void removeLeftoverTemporaries();
+// Mends what writes cut short by a crash left behind, in the store folder, in the folders its links lead
+// to and in the spare folder: a store file's kept old contents go back into it, and files named as the
+// temporaries are removed. Nothing else is touched; failures are passed over.
+void removeLeftoverTemporaries(const QString &spareFolder = QString());
 
 // Removes the old files that renames left under such names, in the store folder and the folders its
 // links lead to; failures are passed over.
@@ -49,8 +50,9 @@ void failWritesPastSizeLimit();
 
 class SafeFile {
 public:
-    // Raises "Cannot create file <name>", or "<name> is not a regular file".
-    SafeFile(const QString &path, const QString &name);
+    // Raises "Cannot create file <name>", or "<name> is not a regular file". spareFolder takes the old
+    // contents of a file rewritten in place whose own folder takes no new file.
+    SafeFile(const QString &path, const QString &name, const QString &spareFolder = QString());
     // Without a commit the file keeps its old contents.
     ~SafeFile();
     SafeFile(const SafeFile &) = delete;

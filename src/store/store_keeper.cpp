@@ -229,7 +229,7 @@ bool StoreKeeper::stage(StoreFile file, const QString &name, qint64 length, cons
     std::unique_ptr<SafeFile> safe;
     std::optional<FileIdentity> next;
     try {
-        safe = std::make_unique<SafeFile>(path, name);
+        safe = std::make_unique<SafeFile>(path, name, places_.ownFolder());
         // A file rewritten in place keeps nothing of its old text: the backup is a copy made first, and
         // what the journal was given is on disk before the file is touched.
         if (!safe->leavesOldFile()) {

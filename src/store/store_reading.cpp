@@ -4,6 +4,8 @@
 #include "store/safe_file.h"
 #include "store/text_files.h"
 
+#include <QFileInfo>
+
 StoreReading::~StoreReading()
 {
     if (thread_.joinable()) thread_.join();
@@ -60,7 +62,9 @@ StoreRead StoreReading::take(StoreFile file)
 
 void StoreReading::mend(const QString &journalPath)
 {
-    removeLeftoverTemporaries();
+    // The journal's folder is where the store keeps its own files: beside it, or in the user's folder for
+    // it when the store folder takes no new file, where a rewrite in place kept its old contents then.
+    removeLeftoverTemporaries(QFileInfo(journalPath).path());
     cutBackInterruptedGrowths(journalPath);
 }
 

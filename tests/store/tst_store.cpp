@@ -189,6 +189,7 @@ private slots:
     void replacedFileWaitsForTheNextStart();
     void killedWriteLeavesOldOrNew();
     void oldCopyIsPutBack();
+    void rewriteCutShortWhereNoCopyFitsBesideIsPutBack();
     void onlyAGrowthCutShortIsCutBack_data();
     void onlyAGrowthCutShortIsCutBack();
     void killedRewriteInPlaceLeavesOldOrNew_data();
@@ -1053,6 +1054,38 @@ void TestStore::oldCopyIsPutBack()
 #endif
 }
 
+// A store folder that takes no new file: a rewrite in place cut short by a crash finds its old contents in
+// the user's folder for the store (the spare folder), and the next start puts them back, time and all.
+void TestStore::rewriteCutShortWhereNoCopyFitsBesideIsPutBack()
+{
+#ifdef Q_OS_UNIX
+    const QByteArray oldBytes = QByteArray("an old line of the diary\r\n").repeated(20000);
+    QVERIFY(QDir().mkdir("store"));
+    QVERIFY(QDir().mkdir("own"));
+    putFile("store/personal.txt", oldBytes);
+    QVERIFY(setOwnerAndMode("store/personal.txt", testUser(), 0644));
+    QVERIFY(setOwnerAndMode("own", testUser(), 0755));
+    QVERIFY(setOwnerAndMode("store", testUser(), 0555));
+    QVERIFY(QDir::setCurrent("store"));
+    const FileIdentity before = identityOf("personal.txt");
+    // Killed after the first piece of the new text, where nothing of the run is left to undo it.
+    asTestUser([] {
+        SafeFile file("personal.txt", "personal.txt", "../own");
+        const QByteArray piece("a new line, typed today\r\n");
+        file.write(piece.constData(), piece.size());
+        ::_exit(0);
+    });
+    QVERIFY(fileBytes("personal.txt").startsWith("a new line, typed today\r\n\nan old line")); // part of each
+    QCOMPARE(asTestUser([] { removeLeftoverTemporaries("../own"); }), QStringLiteral("<no error>"));
+    QVERIFY(fileBytes("personal.txt") == oldBytes);
+    QVERIFY(identityOf("personal.txt") == before); // the version the journal's records build on
+    QCOMPARE(entriesIn("../own"), QStringList{});
+    QCOMPARE(entriesIn("."), QStringList{"personal.txt"});
+#else
+    QSKIP("needs POSIX owners and times");
+#endif
+}
+
 void TestStore::onlyAGrowthCutShortIsCutBack_data()
 {
     // What stands at the store file's name when the next start looks, after a growth of "\r\nnew"
@@ -1166,7 +1199,7 @@ void TestStore::killedRewriteInPlaceLeavesOldOrNew()
             if (!copied && stored == oldBytes) ++beforeCopy;
         }
         QVERIFY2(stored == oldBytes || stored == newBytes || copied, where); // else nothing could mend it
-        QCOMPARE(inChild(removeLeftoverTemporaries, user), QStringLiteral("<no error>"));
+        QCOMPARE(inChild([] { removeLeftoverTemporaries(); }, user), QStringLiteral("<no error>"));
         const QByteArray mended = fileBytes("personal.txt");
         QVERIFY2(mended == oldBytes || mended == newBytes, where);
         if (linked) QVERIFY2(fileBytes("other.txt") == mended, where);
