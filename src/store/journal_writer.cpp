@@ -78,9 +78,23 @@ bool keepName(const QString &path, std::optional<QFile> &file, qint64 end, bool 
     again = true;
     return true;
 }
+
+// Whether path still names the open file.
+bool namesOpenFile(const QString &path, const QFile &file)
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(file.handle(), &open) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
 #else
 // Elsewhere an open file's name cannot be taken away.
 bool keepName(const QString &, std::optional<QFile> &, qint64, bool &)
+{
+    return true;
+}
+
+bool namesOpenFile(const QString &, const QFile &)
 {
     return true;
 }
@@ -217,15 +231,19 @@ void JournalWriter::run()
                 continue;
             case Kind::Append:
                 break;
-            case Kind::Remove:
+            case Kind::Remove: {
+                // Only its own file: another diary's end in the same folder must not take the journal of
+                // the one still running, which a crash would then lose.
+                const bool ours = file ? namesOpenFile(path_, *file) : !journalInUse(path_);
                 wanted = false;
                 unmade = false;
                 file.reset();
-                QFile::remove(path_);
+                if (ours) QFile::remove(path_);
                 written = false;
                 whole = false;
                 refused.clear();
                 continue;
+            }
             }
             if (!file && !unmade) continue;
             bytes = std::exchange(refused, QByteArray());

@@ -500,12 +500,16 @@ void TestJournal::journalRemovedFromOutsideIsWrittenAgain()
         second.recordEdit(StoreFile::Personal, 0, 0, "the other's");
         QVERIFY(!second.sync());
         QCOMPARE(holds(), QString("abcbefore after again full"));
+        second.remove(); // its end takes nothing of the first's either
+        QCOMPARE(holds(), QString("abcbefore after again full"));
     }
     // Another file under the name is not written over: the journal is told as not kept.
     QVERIFY(QFile::remove(QLatin1String(kJournalName)));
     putFile(QLatin1String(kJournalName), "another's");
     journal.recordEdit(StoreFile::Jotter, at, 0, "!");
     QVERIFY(!journal.sync());
+    QCOMPARE(fileBytes(QLatin1String(kJournalName)), QByteArray("another's"));
+    journal.remove();
     QCOMPARE(fileBytes(QLatin1String(kJournalName)), QByteArray("another's"));
 #else
     QSKIP("an open file keeps no name on Windows to lose");
