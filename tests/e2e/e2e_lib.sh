@@ -66,8 +66,16 @@ start_xvfb() {
 # Sets window, its geometry and the client area's corner left, top.
 focus_window() {
     # A box just closed can still be listed for a moment and then be gone when the focus comes: look again.
+    # On a loaded machine xdotool can fail to connect to the display at once: it is asked again until the
+    # half minute the window has to appear is out.
+    local deadline=$((SECONDS + 30))
     for _ in 1 2 3 4 5; do
-        window=$(timeout 30 xdotool search --sync --all --onlyvisible --pid "$app_pid" --name '^Dovetide$' | head -n1)
+        window=
+        while [ -z "$window" ] && [ "$SECONDS" -lt "$deadline" ]; do
+            window=$(timeout $((deadline - SECONDS)) xdotool search --sync --all --onlyvisible --pid "$app_pid" \
+                --name '^Dovetide$' 2>/dev/null | head -n1)
+            [ -n "$window" ] || sleep 0.2
+        done
         [ -n "$window" ] || fail "no window named Dovetide appeared"
         # There is no window manager to give the focus: hand it over, so typed keys reach the window.
         xdotool windowfocus --sync "$window" 2>/dev/null && break
