@@ -95,8 +95,9 @@ QString TMemform::keepJournalAside(const LeftJournal &left, const QList<StoreFil
     for (const QString &folder : folders) {
         const QString kept = inFolder(folder, keptName);
         if (!QDir().mkpath(folder) || !QFile::copy(ctx_.journal.path(), kept)) continue;
-        const QString readout =
-            journalReadout(left, lost, [this](const JournalBase &base) { return knownBaseText(base); });
+        QString readout = journalReadout(left, lost, [this](const JournalBase &base) { return knownBaseText(base); });
+        const QString pastDamage = pastDamageReadout(left.parsed.pastDamage);
+        if (!pastDamage.isEmpty()) readout += (readout.isEmpty() ? QString() : QStringLiteral("\n\n")) + pastDamage;
         if (readout.isEmpty()) return QStringLiteral("the journal is kept as \"%1\".").arg(kept);
         const QString text = inFolder(folder, QStringLiteral("typing not taken back (%1).txt").arg(stamp));
         try {
@@ -176,15 +177,23 @@ void TMemform::recoverJournal()
 
     QStringList message;
     if (!recovered.isEmpty()) message << QStringLiteral("What was typed is back in %1.").arg(listed(recovered));
-    if (left->parsed.cut)
+    // Whole records behind bad bytes: the journal is kept aside before this run cuts it back.
+    const bool damaged = !left->parsed.pastDamage.isEmpty();
+    if (left->parsed.cut && !damaged)
         message << QStringLiteral("The journal's last record was cut short, so the last moment before the end "
                                   "may be missing.");
-    if (!lost.isEmpty() || !left->parsed.ours) {
+    if (!lost.isEmpty() || !left->parsed.ours || damaged) {
         const QString aside = keepJournalAside(*left, lostFiles);
-        const QString what = lost.isEmpty() ? QStringLiteral("A journal the diary could not read was found")
-                                            : QStringLiteral("What was typed in %1 could not be taken back, as its "
-                                                             "file changed since or was not read")
-                                                  .arg(listed(lost));
+        QStringList whats;
+        if (damaged)
+            whats << QStringLiteral("Part of the journal was damaged, so what was typed after it could not be "
+                                    "taken back");
+        if (!lost.isEmpty())
+            whats << QStringLiteral("What was typed in %1 could not be taken back, as its file changed since or "
+                                    "was not read")
+                         .arg(listed(lost));
+        if (whats.isEmpty()) whats << QStringLiteral("A journal the diary could not read was found");
+        const QString what = whats.join(QStringLiteral("; "));
         message << (!aside.isEmpty() ? QStringLiteral("%1; %2").arg(what, aside)
                                      : QStringLiteral("%1, and the journal could not be kept aside.").arg(what));
     }

@@ -186,6 +186,22 @@ void appendRecord(QByteArray &out, const JournalRecord &record)
     put(out, crc32(QByteArrayView(out).sliced(start)));
 }
 
+namespace {
+
+// The whole record at at, if one starts there.
+std::optional<JournalRecord> recordAt(QByteArrayView bytes, qsizetype at, qsizetype &size)
+{
+    if (bytes.size() - at < 8) return std::nullopt;
+    const quint32 n = qFromLittleEndian<quint32>(bytes.data() + at);
+    if (qsizetype(n) > bytes.size() - at - 8) return std::nullopt;
+    const QByteArrayView framed = bytes.sliced(at, 4 + n);
+    if (qFromLittleEndian<quint32>(bytes.data() + at + 4 + n) != crc32(framed)) return std::nullopt;
+    size = 8 + qsizetype(n);
+    return readBody(framed.sliced(4));
+}
+
+} // namespace
+
 ParsedJournal parseJournal(QByteArrayView bytes)
 {
     ParsedJournal journal;
@@ -194,18 +210,22 @@ ParsedJournal parseJournal(QByteArrayView bytes)
     journal.ours = true;
     qsizetype at = kHeaderSize;
     journal.wholeEnd = at;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 8) break;
-        const quint32 n = qFromLittleEndian<quint32>(bytes.data() + at);
-        if (qsizetype(n) > bytes.size() - at - 8) break;
-        const QByteArrayView framed = bytes.sliced(at, 4 + n);
-        if (qFromLittleEndian<quint32>(bytes.data() + at + 4 + n) != crc32(framed)) break;
-        const auto record = readBody(framed.sliced(4));
-        if (!record) break;
+    qsizetype size = 0;
+    while (const auto record = recordAt(bytes, at, size)) {
         journal.records.append(*record);
-        at += 8 + n;
+        at += size;
         journal.wholeEnd = at;
     }
     journal.cut = journal.wholeEnd < bytes.size();
+    // A crash cuts only the last record short; whole ones behind the bad bytes mean damage, and are
+    // looked for byte by byte, as the damage may have changed a length.
+    for (at = journal.wholeEnd + 1; journal.cut && at < bytes.size();) {
+        if (const auto record = recordAt(bytes, at, size)) {
+            journal.pastDamage.append(*record);
+            at += size;
+        } else {
+            ++at;
+        }
+    }
     return journal;
 }

@@ -71,6 +71,9 @@ struct ParsedJournal {
     QList<JournalRecord> records;
     qsizetype wholeEnd = 0; // where the last whole record ends
     bool cut = false;       // bytes after wholeEnd that form no whole record
+    // Whole records found past a damaged part (a bad disk block, not a crash's cut): they may build on
+    // what the damage took, so they are not taken back, but their text is still the user's.
+    QList<JournalRecord> pastDamage;
 };
 
 ParsedJournal parseJournal(QByteArrayView bytes);

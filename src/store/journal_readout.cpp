@@ -48,3 +48,21 @@ QString journalReadout(const LeftJournal &left, const QList<StoreFile> &files,
     }
     return parts.join(QStringLiteral("\n\n"));
 }
+
+QString pastDamageReadout(const QList<JournalRecord> &records)
+{
+    QStringList parts;
+    for (const JournalRecord &record : records) {
+        if (const auto *edit = std::get_if<JournalEdit>(&record); edit && !edit->added.isEmpty()) {
+            parts << QStringLiteral("=== typed in %1 (%2) at character %3, after a damaged part of the journal ===\n")
+                             .arg(shownName(edit->file, ShownAs::Holder), storeFileName(edit->file))
+                             .arg(edit->position) +
+                         edit->added;
+        } else if (const auto *lines = std::get_if<JournalLines>(&record)) {
+            parts << QStringLiteral("=== %1 (%2), after a damaged part of the journal ===\n")
+                             .arg(shownName(lines->file, ShownAs::Holder), storeFileName(lines->file)) +
+                         lines->lines.join(QLatin1Char('\n'));
+        }
+    }
+    return parts.join(QStringLiteral("\n\n"));
+}

@@ -11,3 +11,7 @@
 // none of files holds changes.
 QString journalReadout(const LeftJournal &left, const QList<StoreFile> &files,
                        const std::function<std::optional<QString>(const JournalBase &)> &baseText);
+
+// What records found past a damaged part of a journal hold: each edit's added text, each list or the
+// settings lines, in the order recorded. Empty when they hold no text.
+QString pastDamageReadout(const QList<JournalRecord> &records);

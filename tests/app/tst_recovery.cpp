@@ -178,6 +178,7 @@ private slots:
     void shutDownKilledBetweenTwoFilesIsTakenUp();
     void shutDownKilledBetweenTwoRenamesIsTakenUp();
     void unreadableJournalIsKeptAside();
+    void damagedJournalKeepsWhatFollowsTheDamage();
     void normalEndLeavesNoJournal();
     void fileChangedWhileRunningIsKeptBeside();
     void editorVersionOfAnUnchangedPrintIsKept();
@@ -436,6 +437,51 @@ void TestRecovery::unreadableJournalIsKeptAside()
     QCOMPARE(messageTexts(fx).size(), 1);
     QVERIFY(messageTexts(fx)[0].contains("A journal the diary could not read was found"));
     QVERIFY(!journalExists());
+}
+
+// A bad block in the middle of the journal, not a crash's cut: the records before it come back, and
+// the whole ones after it, which may build on what it took, are kept aside for the user, not dropped.
+void TestRecovery::damagedJournalKeepsWhatFollowsTheDamage()
+{
+    WindowFixture fx(ordinaryStore());
+    TMemform &form = fx.build();
+    control<MemoEdit>(&form, "jot")->appendLine("before the damage");
+    fx.ctx->journal.sync();
+    control<MemoEdit>(&form, "persmemo")->appendLine("in the damage");
+    fx.ctx->journal.sync();
+    control<MemoEdit>(&form, "busmemo")->appendLine("after the damage");
+    addPhrase(form, "a phrase after it");
+    kill(fx);
+    QByteArray bytes = fx.read(QLatin1String(kJournalName));
+    const qsizetype at = bytes.indexOf("in the damage");
+    QVERIFY(at > 0);
+    bytes[at] = 'X';
+    fx.write(QLatin1String(kJournalName), bytes);
+
+    TMemform &second = restart(fx);
+    QCOMPARE(control<MemoEdit>(&second, "jot")->memoText(), QString("jottings\nmore\nbefore the damage"));
+    QCOMPARE(control<MemoEdit>(&second, "persmemo")->memoText(), QString("5/3/2010\nFriday\nA good day"));
+    QCOMPARE(control<MemoEdit>(&second, "busmemo")->memoText(), QString("Meeting\n"));
+    const QStringList kept = keptJournals();
+    QCOMPARE(kept, QStringList({".dovetide-journal (2010-03-05 09.30.00)"}));
+    QCOMPARE(fx.read(kept[0]), bytes);
+    const QString readout = "typing not taken back (2010-03-05 09.30.00).txt";
+    QCOMPARE(messageTexts(fx), QStringList({"The diary did not end normally last time. What was typed is back in "
+                                            "the Jotter. Part of the journal was damaged, so what was typed after "
+                                            "it could not be taken back; the journal is kept as \"" +
+                                            kept[0] + "\", and what it holds is written out in \"" + readout + "\"."}));
+    const QByteArray written = fx.read(readout);
+    QVERIFY2(written.contains("=== typed in the Business memo (business.txt) at character 8, after a damaged part "
+                              "of the journal ===\r\nafter the damage\r\n"),
+             written.constData());
+    QVERIFY2(written.contains("=== the phrase list (phrase.txt), after a damaged part of the journal ===\r\n"
+                              "Dentist\r\nCall Mum\r\na phrase after it"),
+             written.constData());
+    // The damaged part is cut off with the rest, so this run's records follow whole ones.
+    control<MemoEdit>(&second, "busmemo")->appendLine("next run");
+    TMemform &third = restart(fx);
+    QCOMPARE(control<MemoEdit>(&third, "busmemo")->memoText(), QString("Meeting\nnext run\n"));
+    QVERIFY(!messageTexts(fx)[0].contains("damaged"));
 }
 
 void TestRecovery::normalEndLeavesNoJournal()

@@ -163,6 +163,7 @@ void TestJournal::recordCutAnywhereKeepsTheOnesBefore()
         QCOMPARE(parsed.records.size(), 3);
         QCOMPARE(parsed.wholeEnd, three.size());
         QCOMPARE(parsed.cut, end > three.size());
+        QVERIFY(parsed.pastDamage.isEmpty()); // a cut is no damage
     }
 }
 
@@ -181,6 +182,9 @@ void TestJournal::garbledRecordEndsTheWholePart()
         const ParsedJournal parsed = parseJournal(garbled);
         QCOMPARE(parsed.records.size(), 1);
         QVERIFY(parsed.cut);
+        // The whole records behind the damage are still found.
+        QCOMPARE(parsed.pastDamage.size(), 2);
+        QCOMPARE(std::get<JournalEdit>(parsed.pastDamage[1]).removed, 3);
     }
 }
 
