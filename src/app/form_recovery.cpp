@@ -141,7 +141,24 @@ void TMemform::recoverJournal()
     };
 
     std::optional<LeftJournal> left = readLeftJournal(journal.path());
-    if (!left) return tell();
+    if (!left) {
+        // One there but not to be opened (its mode, or its owner) would be removed by this run's end
+        // with what it holds: it goes aside under a name of its own, which needs no reading.
+        const QFileInfo info(journal.path());
+        if (!info.exists() || info.isDir()) return tell();
+        const QString stamp = ctx_.clock.now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+        const QString keptName = info.fileName() + QStringLiteral(" (%1)").arg(stamp);
+        const QString kept = info.path() == QStringLiteral(".") ? keptName : QDir(info.path()).filePath(keptName);
+        blocks << (QFile::rename(journal.path(), kept)
+                       ? QStringLiteral("The diary did not end normally last time, and its journal could not be "
+                                        "opened, so what was typed then could not be taken back; the journal is "
+                                        "kept as \"%1\".")
+                             .arg(QDir::toNativeSeparators(kept))
+                       : QStringLiteral("The diary did not end normally last time, and its journal, \"%1\", could "
+                                        "not be opened, so what was typed then could not be taken back.")
+                             .arg(QDir::toNativeSeparators(journal.path())));
+        return tell();
+    }
     if (left->parsed.blank) { // killed before its first record was written: nothing to take back
         QFile::remove(journal.path());
         return tell();

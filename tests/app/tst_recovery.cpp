@@ -179,6 +179,7 @@ private slots:
     void shutDownKilledBetweenTwoRenamesIsTakenUp();
     void unreadableJournalIsKeptAside();
     void damagedJournalKeepsWhatFollowsTheDamage();
+    void journalNotToBeOpenedIsMovedAside();
     void normalEndLeavesNoJournal();
     void fileChangedWhileRunningIsKeptBeside();
     void editorVersionOfAnUnchangedPrintIsKept();
@@ -482,6 +483,53 @@ void TestRecovery::damagedJournalKeepsWhatFollowsTheDamage()
     TMemform &third = restart(fx);
     QCOMPARE(control<MemoEdit>(&third, "busmemo")->memoText(), QString("Meeting\nnext run\n"));
     QVERIFY(!messageTexts(fx)[0].contains("damaged"));
+}
+
+// A journal the next start may not open (its mode or owner changed since the crash): this run's end
+// would remove it unread, so it goes aside whole and the user hears of it.
+void TestRecovery::journalNotToBeOpenedIsMovedAside()
+{
+#ifdef Q_OS_UNIX
+    WindowFixture fx(ordinaryStore());
+    control<MemoEdit>(&fx.build(), "persmemo")->appendLine("typed before the kill");
+    kill(fx);
+    const QByteArray left = fx.read(QLatin1String(kJournalName));
+    QVERIFY(left.contains("typed before the kill"));
+    // As root the run is nobody's, whom root's rights do not reach.
+    const int user = geteuid() == 0 ? 65534 : -1;
+    const auto own = [user](const QString &path, mode_t mode) {
+        const QByteArray local = QFile::encodeName(path);
+        return (user < 0 || ::chown(local.constData(), uid_t(user), gid_t(user)) == 0) &&
+               ::chmod(local.constData(), mode) == 0;
+    };
+    for (const QString &name : QDir().entryList(QDir::Files | QDir::Hidden))
+        QVERIFY(own(name, 0644));
+    QVERIFY(own(".", 0755));
+    QVERIFY(own(QLatin1String(kJournalName), 0));
+    const QString kept = ".dovetide-journal (2010-03-05 09.30.00)";
+    const QString said = inChild(
+        [&] {
+            RecordingPlatform platform;
+            AppContext ctx(platform, fx.clock, fx.regional);
+            TMemform form(ctx);
+            form.memoView();
+            control<MemoEdit>(&form, "persmemo")->appendLine("typed in the next run");
+            expect(texts(platform.messages) ==
+                       "The diary did not end normally last time, and its journal could not be opened, so what "
+                       "was typed then could not be taken back; the journal is kept as \"" +
+                           kept + "\".",
+                   "the start says: " + texts(platform.messages));
+            form.FormDestroy();
+        },
+        user);
+    QCOMPARE(said, QString("<no error>"));
+    QVERIFY(own(kept, 0644));
+    QCOMPARE(fx.read(kept), left);
+    QVERIFY(!journalExists());
+    QCOMPARE(fx.read("personal.txt"), QByteArray("5/3/2010\r\nFriday\r\nA good day\r\ntyped in the next run"));
+#else
+    QSKIP("needs POSIX permissions and fork");
+#endif
 }
 
 void TestRecovery::normalEndLeavesNoJournal()
