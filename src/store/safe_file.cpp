@@ -5,6 +5,7 @@
 #include "store/store_ledger.h"
 #include "store/text_files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -207,6 +208,21 @@ bool SafeFile::linkOld(const QString &) const
 
 namespace {
 
+// Where a rewrite in place keeps the old contents when neither the store's folder nor the user's folder
+// for it takes them (the user's data folder a file, or read-only): the session's runtime folder, which
+// outlives a crash of the diary, though not a restart. Only one that is the user's alone; else none.
+QString runtimeSpareFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString store = QDir::current().canonicalPath();
+    struct stat st {};
+    if (runtime.isEmpty() || store.isEmpty() || ::stat(runtime.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0)
+        return {};
+    const QByteArray key = QCryptographicHash::hash(store.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return QFile::decodeName(runtime) + QStringLiteral("/dovetide/stores/") + QString::fromLatin1(key.left(16));
+}
+
 // Writes all of it, resuming after signals and short writes; written counts what went.
 bool writeAll(int fd, const char *data, qsizetype size, qint64 &written)
 {
@@ -337,11 +353,13 @@ bool readCopy(const QByteArray &copy, QByteArray &bytes, struct stat &st)
 void putBackInterruptedRewrites(const QStringList &targets, const QString &spareFolder)
 {
     QList<std::pair<QString, QByteArray>> copies;
+    const QString runtime = runtimeSpareFolder();
     for (qsizetype i = 0; i < targets.size(); ++i) {
         const QString &target = targets[i];
         copies.append({target, QFile::encodeName(besideFile(kOldCopyPrefix, target))});
         const QString stored = QString::fromLatin1(storeFileNames[std::size_t(i)].stored);
         if (!spareFolder.isEmpty()) copies.append({target, QFile::encodeName(spareCopy(spareFolder, stored))});
+        if (!runtime.isEmpty()) copies.append({target, QFile::encodeName(spareCopy(runtime, stored))});
     }
     for (const auto &[target, copy] : copies) {
         QByteArray bytes;
@@ -421,11 +439,16 @@ SafeFile::SafeFile(const QString &path, const QString &name, const QString &spar
     }
     // A crash during the rewrite would leave part of each text, which the next start would take for the
     // whole: a copy kept beside the file lets it put the old one back, or where the folder takes no new
-    // file, one in the spare folder. With neither, only what this run sees fail can be undone.
+    // file, one in the spare folder, or else in the runtime folder. With none, only what this run sees
+    // fail can be undone.
     oldTimes_[0] = now.st_atim;
     oldTimes_[1] = now.st_mtim;
     copy_ = keepOldCopy(besideFile(kOldCopyPrefix, target), old_, now);
     if (copy_.isEmpty() && !spareFolder.isEmpty()) copy_ = keepOldCopy(spareCopy(spareFolder, name), old_, now);
+    if (copy_.isEmpty()) {
+        const QString runtime = runtimeSpareFolder();
+        if (!runtime.isEmpty() && QDir().mkpath(runtime)) copy_ = keepOldCopy(spareCopy(runtime, name), old_, now);
+    }
 }
 
 SafeFile::~SafeFile()

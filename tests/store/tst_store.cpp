@@ -12,6 +12,7 @@
 #include "store/text_files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -189,6 +190,7 @@ private slots:
     void replacedFileWaitsForTheNextStart();
     void killedWriteLeavesOldOrNew();
     void oldCopyIsPutBack();
+    void rewriteCutShortWhereNoCopyFitsBesideIsPutBack_data();
     void rewriteCutShortWhereNoCopyFitsBesideIsPutBack();
     void onlyAGrowthCutShortIsCutBack_data();
     void onlyAGrowthCutShortIsCutBack();
@@ -1054,32 +1056,56 @@ void TestStore::oldCopyIsPutBack()
 #endif
 }
 
+void TestStore::rewriteCutShortWhereNoCopyFitsBesideIsPutBack_data()
+{
+    QTest::addColumn<QString>("spareFolder");
+    QTest::addColumn<QString>("runtimeFolder");
+    QTest::newRow("in the user's folder for the store") << "../own" << QString();
+    // The user's data folder a file or read-only: the session's runtime folder keeps them.
+    QTest::newRow("in the runtime folder, with no folder of the user's") << "../own/not a folder/stores"
+                                                                         << "../own";
+}
+
 // A store folder that takes no new file: a rewrite in place cut short by a crash finds its old contents in
-// the user's folder for the store (the spare folder), and the next start puts them back, time and all.
+// the user's folder for the store (the spare folder), or the session's runtime folder, and the next start
+// puts them back, time and all.
 void TestStore::rewriteCutShortWhereNoCopyFitsBesideIsPutBack()
 {
 #ifdef Q_OS_UNIX
+    QFETCH(QString, spareFolder);
+    QFETCH(QString, runtimeFolder);
     const QByteArray oldBytes = QByteArray("an old line of the diary\r\n").repeated(20000);
     QVERIFY(QDir().mkdir("store"));
     QVERIFY(QDir().mkdir("own"));
     putFile("store/personal.txt", oldBytes);
     QVERIFY(setOwnerAndMode("store/personal.txt", testUser(), 0644));
-    QVERIFY(setOwnerAndMode("own", testUser(), 0755));
+    putFile("own/not a folder", "");
+    QVERIFY(setOwnerAndMode("own", testUser(), runtimeFolder.isEmpty() ? 0755 : 0700));
     QVERIFY(setOwnerAndMode("store", testUser(), 0555));
+    const auto runtime = qScopeGuard([was = qgetenv("XDG_RUNTIME_DIR")] { qputenv("XDG_RUNTIME_DIR", was); });
+    if (runtimeFolder.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(QFileInfo(runtimeFolder.mid(3)).absoluteFilePath()));
     QVERIFY(QDir::setCurrent("store"));
     const FileIdentity before = identityOf("personal.txt");
     // Killed after the first piece of the new text, where nothing of the run is left to undo it.
-    asTestUser([] {
-        SafeFile file("personal.txt", "personal.txt", "../own");
+    asTestUser([spareFolder] {
+        SafeFile file("personal.txt", "personal.txt", spareFolder);
         const QByteArray piece("a new line, typed today\r\n");
         file.write(piece.constData(), piece.size());
         ::_exit(0);
     });
     QVERIFY(fileBytes("personal.txt").startsWith("a new line, typed today\r\n\nan old line")); // part of each
-    QCOMPARE(asTestUser([] { removeLeftoverTemporaries("../own"); }), QStringLiteral("<no error>"));
+    QCOMPARE(asTestUser([spareFolder] { removeLeftoverTemporaries(spareFolder); }), QStringLiteral("<no error>"));
     QVERIFY(fileBytes("personal.txt") == oldBytes);
     QVERIFY(identityOf("personal.txt") == before); // the version the journal's records build on
-    QCOMPARE(entriesIn("../own"), QStringList{});
+    // The copy is gone once it is back.
+    QDirIterator left("../own", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QStringList copies;
+    while (left.hasNext())
+        copies << QFileInfo(left.next()).fileName();
+    QCOMPARE(copies, QStringList{"not a folder"});
     QCOMPARE(entriesIn("."), QStringList{"personal.txt"});
 #else
     QSKIP("needs POSIX owners and times");
