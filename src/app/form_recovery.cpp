@@ -195,7 +195,7 @@ void TMemform::recoverJournal()
     QStringList message;
     if (!recovered.isEmpty()) message << QStringLiteral("What was typed is back in %1.").arg(listed(recovered));
     // Whole records behind bad bytes: the journal is kept aside before this run cuts it back.
-    const bool damaged = !left->parsed.pastDamage.isEmpty();
+    const bool damaged = !left->parsed.pastDamage.isEmpty() || left->parsed.damageLeftUnread;
     if (left->parsed.cut && !damaged)
         message << QStringLiteral("The journal's last record was cut short, so the last moment before the end "
                                   "may be missing.");

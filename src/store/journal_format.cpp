@@ -188,13 +188,15 @@ void appendRecord(QByteArray &out, const JournalRecord &record)
 
 namespace {
 
-// The whole record at at, if one starts there.
-std::optional<JournalRecord> recordAt(QByteArrayView bytes, qsizetype at, qsizetype &size)
+// The whole record at at, if one starts there; hashed counts the bytes its checksum was taken over.
+std::optional<JournalRecord> recordAt(QByteArrayView bytes, qsizetype at, qsizetype &size, qsizetype &hashed)
 {
+    hashed = 0;
     if (bytes.size() - at < 8) return std::nullopt;
     const quint32 n = qFromLittleEndian<quint32>(bytes.data() + at);
     if (qsizetype(n) > bytes.size() - at - 8) return std::nullopt;
     const QByteArrayView framed = bytes.sliced(at, 4 + n);
+    hashed = framed.size();
     if (qFromLittleEndian<quint32>(bytes.data() + at + 4 + n) != crc32(framed)) return std::nullopt;
     size = 8 + qsizetype(n);
     return readBody(framed.sliced(4));
@@ -211,16 +213,27 @@ ParsedJournal parseJournal(QByteArrayView bytes)
     qsizetype at = kHeaderSize;
     journal.wholeEnd = at;
     qsizetype size = 0;
-    while (const auto record = recordAt(bytes, at, size)) {
+    qsizetype hashed = 0;
+    while (const auto record = recordAt(bytes, at, size, hashed)) {
         journal.records.append(*record);
         at += size;
         journal.wholeEnd = at;
     }
     journal.cut = journal.wholeEnd < bytes.size();
     // A crash cuts only the last record short; whole ones behind the bad bytes mean damage, and are
-    // looked for byte by byte, as the damage may have changed a length.
+    // looked for byte by byte, as the damage may have changed a length. Each look takes a checksum over
+    // the length its first bytes give, which bytes made so could set to the rest of the file at every
+    // byte: the search takes a few times the file's size in checksums at most, and counts what it then
+    // leaves as damage too.
+    qsizetype hashable = 8 * bytes.size();
     for (at = journal.wholeEnd + 1; journal.cut && at < bytes.size();) {
-        if (const auto record = recordAt(bytes, at, size)) {
+        if (hashable < 0) {
+            journal.damageLeftUnread = true;
+            break;
+        }
+        const auto record = recordAt(bytes, at, size, hashed);
+        hashable -= hashed;
+        if (record) {
             journal.pastDamage.append(*record);
             at += size;
         } else {

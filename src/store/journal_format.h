@@ -74,6 +74,7 @@ struct ParsedJournal {
     // Whole records found past a damaged part (a bad disk block, not a crash's cut): they may build on
     // what the damage took, so they are not taken back, but their text is still the user's.
     QList<JournalRecord> pastDamage;
+    bool damageLeftUnread = false; // the search past the damage stopped before the end, which may hold more
 };
 
 ParsedJournal parseJournal(QByteArrayView bytes);

@@ -80,6 +80,7 @@ private slots:
     void recordsComeBackAsWritten();
     void recordCutAnywhereKeepsTheOnesBefore();
     void garbledRecordEndsTheWholePart();
+    void searchPastDamageStaysNearTheFileSize();
     void notAJournal_data();
     void notAJournal();
     void segmentsStartAtTheLastBase();
@@ -186,6 +187,30 @@ void TestJournal::garbledRecordEndsTheWholePart()
         QCOMPARE(parsed.pastDamage.size(), 2);
         QCOMPARE(std::get<JournalEdit>(parsed.pastDamage[1]).removed, 3);
     }
+}
+
+// Bytes past the damage that give, at every byte, a length reaching far on would have the search take a
+// checksum over most of the file at each of them: 4 MB of them would take hours. It stops, and what it
+// leaves counts as damage, so the journal is kept aside whole.
+void TestJournal::searchPastDamageStaysNearTheFileSize()
+{
+    QByteArray journal = journalHeader();
+    appendRecord(journal, parseJournal(sampleJournal()).records[0]);
+    const qsizetype whole = journal.size();
+    journal += 'x';
+    QByteArray farReaching;
+    for (int i = 0; i < 1 << 20; ++i)
+        farReaching.append("\x00\x00\x08\x00", 4); // 512 KiB on at each byte
+    journal += farReaching;
+    const ParsedJournal parsed = parseJournal(journal);
+    QCOMPARE(parsed.records.size(), 1);
+    QCOMPARE(parsed.wholeEnd, whole);
+    QVERIFY(parsed.cut);
+    QVERIFY(parsed.damageLeftUnread);
+    // A damaged journal the search reads to its end leaves nothing unread.
+    QByteArray garbled = sampleJournal();
+    garbled[whole + 2] = char(garbled[whole + 2] ^ 0x20);
+    QVERIFY(!parseJournal(garbled).damageLeftUnread);
 }
 
 void TestJournal::notAJournal_data()
