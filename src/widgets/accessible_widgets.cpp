@@ -67,13 +67,44 @@ public:
     }
 };
 
+// A text a reader reads whole and does not edit or move a caret in: whole() gives it, one run of
+// attributes covers it, and what of it reads as selected is the widget's to say.
+class ShownTextInterface : public QAccessibleTextInterface {
+public:
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString text = whole();
+        const int from = std::clamp(startOffset, 0, int(text.size()));
+        const int to = endOffset < 0 ? int(text.size()) : std::clamp(endOffset, from, int(text.size()));
+        return text.sliced(from, to - from);
+    }
+    int characterCount() const override { return int(whole().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+protected:
+    virtual QString whole() const = 0;
+};
+
 // Under X, Qt names a list box by the text it shows, leaving the name to a label beside it; the diary's
 // boxes have none, so a picked phrase or time would become the box's name. A named box keeps its name,
 // whatever it shows, and what it shows is its value (and its name, where it has none of its own).
 // Otherwise it is the box Qt makes: its list and its field are its children, and it opens by an action.
 // A box with no field of its own (the colour list) holds what it shows as its text, held selected: Orca
 // takes a list box's value from that text, and of a change speaks the text only when it is selected.
-class NamedComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class NamedComboAccessible : public QAccessibleWidget, public ShownTextInterface {
 public:
     explicit NamedComboAccessible(QComboBox *box) : QAccessibleWidget(box, QAccessible::ComboBox)
     {
@@ -143,30 +174,10 @@ public:
         *endOffset = selectionIndex == 0 ? characterCount() : 0;
     }
     int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString shown = box()->currentText();
-        const int from = std::clamp(startOffset, 0, int(shown.size()));
-        const int to = endOffset < 0 ? int(shown.size()) : std::clamp(endOffset, from, int(shown.size()));
-        return shown.sliced(from, to - from);
-    }
-    int characterCount() const override { return int(box()->currentText().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
 
 private:
+    QString whole() const override { return box()->currentText(); }
+
     // The new text goes in before the old comes out: Orca speaks an insertion that is the selected text,
     // and says "Selection deleted" for a removal that is.
     static void tellShownTextChange(QComboBox *box, const QString &before, const QString &after)
@@ -188,7 +199,7 @@ private:
 };
 
 // The help's lines pass by a few at a time; a reader is given the whole text to read as text.
-class CreditsAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class CreditsAccessible : public QAccessibleWidget, public ShownTextInterface {
 public:
     explicit CreditsAccessible(ScrollingCredits *credits) : QAccessibleWidget(credits, QAccessible::StaticText) {}
 
@@ -199,37 +210,18 @@ public:
     }
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value) return all();
+        if (t == QAccessible::Value) return whole();
         return QAccessibleWidget::text(t);
     }
 
     void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
     int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString text = all();
-        const int from = std::clamp(startOffset, 0, int(text.size()));
-        const int to = endOffset < 0 ? int(text.size()) : std::clamp(endOffset, from, int(text.size()));
-        return text.sliced(from, to - from);
-    }
-    int characterCount() const override { return int(all().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
 
 private:
-    QString all() const { return static_cast<ScrollingCredits *>(widget())->lines().join(QLatin1Char('\n')); }
+    QString whole() const override
+    {
+        return static_cast<ScrollingCredits *>(widget())->lines().join(QLatin1Char('\n'));
+    }
 };
 
 // Qt's own line edit gives each character a run of attributes that ends where it begins; Orca joins
