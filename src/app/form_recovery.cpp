@@ -76,6 +76,23 @@ QString folderNotice(const StorePlaces &places)
         .arg(QDir::toNativeSeparators(places.ownFolder()));
 }
 
+// What is kept aside of a journal is named with the time it was kept, down to the second.
+QString keepingStamp(const Clock &clock)
+{
+    return clock.now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
+}
+
+QString keptJournalName(const QString &stamp)
+{
+    return QLatin1String(kJournalName) + QStringLiteral(" (%1)").arg(stamp);
+}
+
+// name in folder; in the working directory, as the diary's own files are named there, without a path.
+QString inFolder(const QString &folder, const QString &name)
+{
+    return folder == QStringLiteral(".") ? name : QDir(folder).filePath(name);
+}
+
 } // namespace
 
 // What the journal a crashed run left could not give back is kept: a copy of the journal, and beside
@@ -83,15 +100,12 @@ QString folderNotice(const StorePlaces &places)
 // store. Returns the words that say where, or nothing when no folder takes the copy.
 QString TMemform::keepJournalAside(const LeftJournal &left, const QList<StoreFile> &lost) const
 {
-    const QString stamp = ctx_.clock.now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-    const QString keptName = QLatin1String(kJournalName) + QStringLiteral(" (%1)").arg(stamp);
+    const QString stamp = keepingStamp(ctx_.clock);
+    const QString keptName = keptJournalName(stamp);
     QStringList folders{QFileInfo(ctx_.journal.path()).path()};
     const QString &fallback = ctx_.places.fallbackFolder();
     if (!fallback.isEmpty() && QFileInfo(fallback).absoluteFilePath() != QFileInfo(folders[0]).absoluteFilePath())
         folders << fallback;
-    const auto inFolder = [](const QString &folder, const QString &name) {
-        return folder == QStringLiteral(".") ? name : QDir(folder).filePath(name);
-    };
     for (const QString &folder : folders) {
         const QString kept = inFolder(folder, keptName);
         if (!QDir().mkpath(folder) || !QFile::copy(ctx_.journal.path(), kept)) continue;
@@ -146,9 +160,7 @@ void TMemform::recoverJournal()
         // with what it holds: it goes aside under a name of its own, which needs no reading.
         const QFileInfo info(journal.path());
         if (!info.exists() || info.isDir()) return tell();
-        const QString stamp = ctx_.clock.now().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
-        const QString keptName = info.fileName() + QStringLiteral(" (%1)").arg(stamp);
-        const QString kept = info.path() == QStringLiteral(".") ? keptName : QDir(info.path()).filePath(keptName);
+        const QString kept = inFolder(info.path(), keptJournalName(keepingStamp(ctx_.clock)));
         blocks << (QFile::rename(journal.path(), kept)
                        ? QStringLiteral("The diary did not end normally last time, and its journal could not be "
                                         "opened, so what was typed then could not be taken back; the journal is "

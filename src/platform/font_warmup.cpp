@@ -33,12 +33,11 @@ void FontWarmup::listFonts()
 {
     configured_.wait();
     listWanted_ = true;
-    released_ = true;
     go_.release();
 }
 
 FontWarmup::~FontWarmup()
 {
-    if (!released_) go_.release();
+    if (!listWanted_) go_.release(); // the thread waits for its word either way
     if (thread_.joinable()) thread_.join();
 }

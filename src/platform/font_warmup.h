@@ -22,6 +22,5 @@ private:
     std::latch configured_{1};
     std::binary_semaphore go_{0};
     bool listWanted_ = false; // set before go_ is released, read after it is taken
-    bool released_ = false;
     std::thread thread_;
 };

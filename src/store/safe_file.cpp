@@ -309,6 +309,16 @@ QString spareCopy(const QString &spareFolder, const QString &name)
     return QDir(spareFolder).filePath(kOldCopyPrefix + QFileInfo(name).fileName().toLower());
 }
 
+// Where the old contents of the store file at target, called name, may wait while it is rewritten in
+// place, in the order they are tried: beside it, in the spare folder, in the runtime folder.
+QStringList oldCopyPlaces(const QString &target, const QString &name, const QString &spareFolder)
+{
+    QStringList places{besideFile(kOldCopyPrefix, target)};
+    if (!spareFolder.isEmpty()) places << spareCopy(spareFolder, name);
+    if (const QString runtime = runtimeSpareFolder(); !runtime.isEmpty()) places << spareCopy(runtime, name);
+    return places;
+}
+
 // Writes the file's old contents and times to the name the next start looks for, copy. Made as a temporary
 // and renamed, so that a copy under that name is always whole; readable by whoever may read the file.
 // Returns its name, or nothing when the folder takes no new file.
@@ -353,13 +363,10 @@ bool readCopy(const QByteArray &copy, QByteArray &bytes, struct stat &st)
 void putBackInterruptedRewrites(const QStringList &targets, const QString &spareFolder)
 {
     QList<std::pair<QString, QByteArray>> copies;
-    const QString runtime = runtimeSpareFolder();
     for (qsizetype i = 0; i < targets.size(); ++i) {
-        const QString &target = targets[i];
-        copies.append({target, QFile::encodeName(besideFile(kOldCopyPrefix, target))});
         const QString stored = QString::fromLatin1(storeFileNames[std::size_t(i)].stored);
-        if (!spareFolder.isEmpty()) copies.append({target, QFile::encodeName(spareCopy(spareFolder, stored))});
-        if (!runtime.isEmpty()) copies.append({target, QFile::encodeName(spareCopy(runtime, stored))});
+        for (const QString &place : oldCopyPlaces(targets[i], stored, spareFolder))
+            copies.append({targets[i], QFile::encodeName(place)});
     }
     for (const auto &[target, copy] : copies) {
         QByteArray bytes;
@@ -443,11 +450,9 @@ SafeFile::SafeFile(const QString &path, const QString &name, const QString &spar
     // fail can be undone.
     oldTimes_[0] = now.st_atim;
     oldTimes_[1] = now.st_mtim;
-    copy_ = keepOldCopy(besideFile(kOldCopyPrefix, target), old_, now);
-    if (copy_.isEmpty() && !spareFolder.isEmpty()) copy_ = keepOldCopy(spareCopy(spareFolder, name), old_, now);
-    if (copy_.isEmpty()) {
-        const QString runtime = runtimeSpareFolder();
-        if (!runtime.isEmpty() && QDir().mkpath(runtime)) copy_ = keepOldCopy(spareCopy(runtime, name), old_, now);
+    for (const QString &place : oldCopyPlaces(target, name, spareFolder)) {
+        if (QDir().mkpath(QFileInfo(place).path())) copy_ = keepOldCopy(place, old_, now);
+        if (!copy_.isEmpty()) break;
     }
 }
 
